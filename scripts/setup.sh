@@ -1,0 +1,47 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing Citomat need (only the
+# missing ones), configures and builds in build/, then does what was asked:
+#   scripts/setup.sh            set up and build only
+#   scripts/setup.sh start      ... then start the program
+#   scripts/setup.sh test       ... then run every test
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD="$ROOT/build"
+PACKAGES="g++ make cmake pkg-config qt6-base-dev qt6-qpa-plugins libbenchmark-dev"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing="$missing $p"
+    fi
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+case "${1:-}" in
+    start)
+        shift
+        # Until the window program exists, show what the command-line tool knows.
+        exec "$BUILD/bin/citomat-cli" langs "$@"
+        ;;
+    test)
+        cd "$BUILD"
+        exec ctest --output-on-failure -j "$JOBS"
+        ;;
+    "") ;;
+    *)
+        echo "usage: scripts/setup.sh [start|test]" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,1 @@
+#include "support/StrUtil0.h"

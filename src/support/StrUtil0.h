@@ -1,0 +1,65 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Text helpers shared by the template reader, the reference writer, the text
+// actions and the import. A character is one UTF-16 code unit; comparisons are
+// exact and case-sensitive unless a helper says otherwise.
+
+#include <QChar>
+#include <QString>
+
+#include "support/StringIntList.h"
+#include "support/UnicodeTables.h"
+
+// Cuts Text at the first occurrence of Sep: returns the part before it and leaves
+// the part after it in Text. Not found, or Sep empty: returns all of Text, which
+// becomes empty.
+QString CutHead(QString& Text, const QString& Sep);
+
+// Returns the leading run of characters not in Chars; Text keeps the rest, which
+// starts with the first character that is in Chars.
+QString CutHeadToAny(QString& Text, const QString& Chars);
+
+// Removes and returns the leading run of characters that are in Chars.
+QString SkipAny(QString& Text, const QString& Chars);
+
+// Returns the next non-empty run between delimiters in Chars and leaves Text at
+// the start of the following token.
+QString NextToken(QString& Text, const QString& Chars);
+
+// S without the run of Ch at its start.
+QString TrimLeadChar(const QString& S, QChar Ch);
+
+// S without its leading spaces (U+0020 only).
+QString TrimLeadSpaces(const QString& S);
+
+// S without leading and trailing characters up to U+0020 (spaces and controls).
+QString TrimBlanks(const QString& S);
+
+// A + Sep + B when both are non-empty, else whichever is non-empty.
+QString JoinNonEmpty(const QString& A, const QString& B, const QString& Sep);
+
+// Replaces every occurrence of Find, left to right, without rescanning the
+// replacement. An empty Find leaves S unchanged.
+QString ReplaceAll(const QString& S, const QString& Find, const QString& Replacement);
+
+// Every "_" becomes a space.
+QString UnderscoreToSpace(const QString& S);
+
+// Drops accelerator marks: "&&" gives "&", any other "&" disappears.
+QString StripAmpersands(const QString& S);
+
+// One-to-one Unicode case mappings of a single code unit.
+QChar UpCaseChar(QChar Ch);
+QChar LoCaseChar(QChar Ch);
+
+// Lower-cases S, then capitalises its first character and, with EachWord, every
+// character after a space or "_"; with UnderscoreToSpace, "_" then becomes a space.
+QString ProperCase(const QString& S, bool EachWord, bool UnderscoreToSpace);
+
+// True for "0" to "9" only.
+bool IsDigitChar(QChar Ch);
+
+// True when a space-separated word of S is one character, or one character and ".".
+bool HasInitials(const QString& S);
