@@ -1,1 +1,90 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <QList>
+#include <QObject>
+
+#include "model/LabsAuthor.h"
+
+// The author rows of one citation: an ordered in-memory table with a current row,
+// walked the way a data set is (First/Next until Eof, Last/Prior until Bof). Rows
+// keep the order in which they were appended or inserted; texts longer than their
+// field's maximum length are cut. The grid of the window shows it through a model
+// adapter, which follows the signals.
+class TAuthorTable : public QObject {
+    Q_OBJECT
+
+public:
+    enum TState { dsBrowse, dsEdit, dsInsert };
+
+    explicit TAuthorTable(QObject* Parent = nullptr);
+
+    int RecordCount() const { return int(FRows.size()); }
+    bool IsEmpty() const { return FRows.isEmpty(); }
+    // 1-based number of the current row; 0 when the table is empty.
+    int RecNo() const { return FCur + 1; }
+    // Makes row Number (1-based) current.
+    void SetRecNo(int Number);
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // True after stepping before the first row (or on an empty table).
+    bool Bof() const { return FBof; }
+    // True after stepping past the last row (or on an empty table).
+    bool Eof() const { return FEof; }
+
+    // Appends an empty row and makes it current, in insert state.
+    void Append();
+    // Inserts an empty row before the current one and makes it current.
+    void Insert();
+    // Puts the current row into edit state.
+    void Edit();
+    // Commits the current row.
+    void Post();
+    // Drops an uncommitted insert; an edit just ends.
+    void Cancel();
+    // Removes the current row.
+    void Delete();
+    TState State() const { return FState; }
+    // True while the current row has an uncommitted edit or insert.
+    bool Modified() const { return FState != dsBrowse; }
+
+    // The current row's field as text (empty without a current row).
+    QString Field(TLabsAuthor LA) const;
+    // Writes the current row's field, cut to the field's maximum length; puts the
+    // row into edit state first when it is browsing.
+    void SetField(TLabsAuthor LA, const QString& Text);
+
+    // Any row by 0-based index, for the grid.
+    const TLabsAuthorStr& Row(int Index) const { return FRows.at(Index); }
+    void SetCell(int Index, TLabsAuthor LA, const QString& Text);
+
+    // Removes every row.
+    void EmptyTable();
+
+    // Suspends and resumes change notifications (nested); resuming announces a reset.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisabled > 0; }
+
+signals:
+    void Reset();
+    void RowInserted(int Index);
+    void RowRemoved(int Index);
+    void RowChanged(int Index);
+    void CurrentChanged(int Index);
+
+private:
+    void CheckBrowse();
+    void NotifyCurrent();
+
+    QList<TLabsAuthorStr> FRows;
+    int FCur = -1;
+    bool FBof = true;
+    bool FEof = true;
+    TState FState = dsBrowse;
+    int FDisabled = 0;
+};

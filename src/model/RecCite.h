@@ -1,1 +1,148 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "model/LabsAuthor.h"
+
+class TAuthorTable;
+class TNewIniFile0;
+
+// Source kinds, by the tab index the rest of the program uses.
+enum TCiteKind { ckWeb = 0, ckJournal = 1, ckBook = 2, ckNews = 3 };
+constexpr int CiteKindCount = 4;
+constexpr int PreGridRows = 9;
+
+// Prefix of the kind's template sections ("CiteWeb", "CiteJournal", ...).
+QString KindPrefix(TCiteKind Kind);
+// Short name used on the command line ("web", "journal", "book", "news").
+QString KindName(TCiteKind Kind);
+// The kind of a short name, or -1.
+int KindFromName(const QString& Name);
+
+// One citation template of one source kind: fixed, ordered labels with one text
+// each. As a language record it holds one edition's parameter names and template
+// vocabulary; as a value record, what the user entered for the kind.
+class TRecCite0 {
+public:
+    TRecCite0();
+    virtual ~TRecCite0();
+    TRecCite0(const TRecCite0&) = delete;
+    TRecCite0& operator=(const TRecCite0&) = delete;
+
+    virtual TCiteKind Kind() const = 0;
+
+    // Fills a language record from section RefType + "-" + Lang of the template file.
+    void Load(const TNewIniFile0& MIF, const QString& RefType, const QString& Lang);
+
+    // Text of label Lab (letter case ignored); empty for an unknown label.
+    QString GetVal(const QString& Lab) const;
+    // Sets the text of label Lab; an unknown label changes nothing.
+    void SetVal(const QString& Lab, const QString& AVal);
+    // Empties every text; labels, staged authors and template fields stay.
+    void Clear();
+    // Position of label Lab (letter case ignored), or -1.
+    int LabelIndex(const QString& Lab) const;
+
+    // True when test is one of the template names, letter case ignored.
+    bool CIni_equal(const QString& test) const;
+    // True when Test is one of the alternatives of author part LA (trimmed, ASCII
+    // letter case ignored).
+    bool SameLabsAuthorStr(TLabsAuthor LA, const QString& Test) const;
+    // Address of the help page: the wiki address pattern with the language code
+    // and the help page name, inserted as they are.
+    QString Help() const;
+
+    // Renders value record O with this language record; throws EIndexError when
+    // this record has no template name.
+    virtual QString RefToCopy(TRecCite0& O);
+
+    const QStringList& SL_CIni() const { return FSL_CIni; }
+    const QStringList& SL_Lab() const { return FSL_Lab; }
+    const QStringList& SL_Val() const { return FSL_Val; }
+    QStringList& SL_Val() { return FSL_Val; }
+    TAuthorTable* DataSet() const { return FDataSet; }
+    void SetDataSet(TAuthorTable* Table) { FDataSet = Table; }
+    const QString& Lang() const { return FLang; }
+    const QString& HelpPage() const { return FHelp; }
+
+    // Empties the nine staged author rows.
+    void ClearPreGrid();
+
+    // The wiki page address pattern: "%s" for the language code, then "%s" for the
+    // page name.
+    static QString WikiAddressPattern();
+    static void SetWikiAddressPattern(const QString& Pattern);
+    static QString DefaultWikiAddressPattern();
+
+    TLabsAuthorStr LabsAuthorStr;
+    quint8 last_num = 0;
+    quint8 author_num = 0;
+    std::array<TLabsAuthorStr, PreGridRows> PreGrid;
+    bool OtherRec = false;
+    int month = -1;
+
+protected:
+    void AddLabel(const QString& Lab);
+    // Starts a rendering with the first template name.
+    void BeginRef();
+    // Appends " |name=value" for label X when both are non-empty.
+    void AddParam(const TRecCite0& O, const QString& X);
+    // Appends the author rows of O's table, numbered from row 2 on.
+    void AddAuthors(const TRecCite0& O);
+
+    QString S; // the text under construction while rendering
+
+private:
+    QString FHelp;
+    QString FLang;
+    QStringList FSL_CIni;
+    QStringList FSL_Lab;
+    QStringList FSL_Val;
+    TAuthorTable* FDataSet = nullptr;
+};
+
+// Labels shared by every kind's record.
+class TRecCite : public TRecCite0 {
+public:
+    TRecCite();
+};
+
+class TRecCiteWeb : public TRecCite {
+public:
+    TRecCiteWeb();
+    TCiteKind Kind() const override { return ckWeb; }
+    QString RefToCopy(TRecCite0& O) override;
+};
+
+class TRecCiteJB : public TRecCite {
+public:
+    TRecCiteJB();
+};
+
+class TRecCiteJournal : public TRecCiteJB {
+public:
+    TRecCiteJournal();
+    TCiteKind Kind() const override { return ckJournal; }
+    QString RefToCopy(TRecCite0& O) override;
+};
+
+class TRecCiteBook : public TRecCiteJB {
+public:
+    TRecCiteBook();
+    TCiteKind Kind() const override { return ckBook; }
+    QString RefToCopy(TRecCite0& O) override;
+};
+
+class TRecCiteNew : public TRecCite0 {
+public:
+    TRecCiteNew();
+    TCiteKind Kind() const override { return ckNews; }
+    QString RefToCopy(TRecCite0& O) override;
+};
+
+// An empty record of the kind.
+std::unique_ptr<TRecCite0> NewRecCite(TCiteKind Kind);

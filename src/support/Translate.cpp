@@ -1,0 +1,36 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/Translate.h"
+
+#include <QFile>
+#include <libintl.h>
+
+namespace {
+constexpr const char* Domain = "citomat";
+}
+
+QString tr_(const char* Text) {
+    return QString::fromUtf8(dgettext(Domain, Text));
+}
+
+void InitTranslations(const QString& LocaleDir) {
+    bindtextdomain(Domain, QFile::encodeName(LocaleDir).constData());
+    bind_textdomain_codeset(Domain, "UTF-8");
+}
+
+QString FormatS(const QString& Pattern, std::initializer_list<QString> Args) {
+    QString Result;
+    Result.reserve(Pattern.size());
+    auto Arg = Args.begin();
+    qsizetype From = 0;
+    for (;;) {
+        const qsizetype At = Pattern.indexOf(QLatin1String("%s"), From);
+        if (At < 0 || Arg == Args.end()) {
+            Result += QStringView(Pattern).mid(From);
+            return Result;
+        }
+        Result += QStringView(Pattern).mid(From, At - From);
+        Result += *Arg++;
+        From = At + 2;
+    }
+}
