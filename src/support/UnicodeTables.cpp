@@ -23,7 +23,7 @@ struct UnicodeDecomposition {
 #include "support/UnicodeTables.inc"
 
 // The searches below are binary searches; they give the same answers as the linear
-// tests of the specification because every table is sorted and free of overlaps.
+// scans (ranges, then singles) because every table is sorted and free of overlaps.
 constexpr bool RangesSorted(const auto& Ranges) {
     for (std::size_t I = 0; I < std::size(Ranges); ++I) {
         if (Ranges[I].First > Ranges[I].Last)

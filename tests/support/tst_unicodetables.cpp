@@ -8,7 +8,7 @@
 
 namespace {
 // The generated tables, read again here so that the searches of UnicodeTables.cpp can be
-// compared with the plain linear tests the specification describes.
+// compared with plain linear scans of the same tables.
 struct UnicodeRange {
     char16_t First;
     char16_t Last;
