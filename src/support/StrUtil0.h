@@ -47,10 +47,12 @@ QString ReplaceAll(const QString& S, const QString& Find, const QString& Replace
 // Every "_" becomes a space.
 QString UnderscoreToSpace(const QString& S);
 
-// Drops accelerator marks: "&&" gives "&", any other "&" disappears.
+// Drops accelerator marks: an "&" is kept only when another "&" follows it, so
+// "A&&B" gives "A&B" and a run of n ampersands keeps n - 1.
 QString StripAmpersands(const QString& S);
 
-// One-to-one Unicode case mappings of a single code unit.
+// One-to-one Unicode case mappings of a single code unit; a character without
+// the other case comes back unchanged.
 QChar UpCaseChar(QChar Ch);
 QChar LoCaseChar(QChar Ch);
 

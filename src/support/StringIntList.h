@@ -50,6 +50,7 @@ public:
     bool Sorted = false;
 };
 
+// Ordered list of plain integers, such as positions kept parallel to another list.
 class TIntegerListJ : public TNumList {
 public:
     int Count() const override { return int(FItems.size()); }
