@@ -1,8 +1,189 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command-line tool, run in-process on buffers and as a real process.
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
-class Tst_tst_cli : public QObject {
-    Q_OBJECT
+#include "cli/CliApp.h"
+#include "support/FakePlatform.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TRun {
+    int Status;
+    QString Out;
+    QString Err;
 };
 
-QTEST_GUILESS_MAIN(Tst_tst_cli)
+TRun Run(const QStringList& Args, const QByteArray& Input = {}) {
+    QByteArray InBytes = Input, OutBytes, ErrBytes;
+    QBuffer In(&InBytes), Out(&OutBytes), Err(&ErrBytes);
+    In.open(QIODevice::ReadOnly);
+    Out.open(QIODevice::WriteOnly);
+    Err.open(QIODevice::WriteOnly);
+    const int Status = RunCli(Args, In, Out, Err);
+    return {Status, QString::fromUtf8(OutBytes), QString::fromUtf8(ErrBytes)};
+}
+
+// Run against the built-in template file, whatever the user has.
+TRun RunBuiltIn(QStringList Args) {
+    return Run(QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args);
+}
+
+} // namespace
+
+class Tst_cli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void langs();
+    void render_data();
+    void render();
+    void errors_data();
+    void errors();
+    void userTemplateFileWins();
+    void realProcess();
+};
+
+void Tst_cli::langs() {
+    const TRun R = RunBuiltIn({u"langs"_s});
+    QCOMPARE(R.Status, 0);
+    QCOMPARE(R.Out, u"0\tde\tDeutsch\n1\ten\tEnglish\n2\tes\tEspañol\n3\tfr\tFrançais\n"
+                    u"4\tit\tItaliano\n5\tpt\tPortuguês\n"_s);
+    QCOMPARE(R.Err, QString());
+}
+
+void Tst_cli::render_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("worked example")
+        << QStringList{u"--kind"_s,   u"web"_s,        u"--lang"_s,      u"en"_s,
+                       u"--author"_s, u"John|Smith"_s, u"--author"_s,    u"Jane|Doe||"_s,
+                       u"url=U"_s,    u"title=T"_s,    u"accessdate=D"_s}
+        << u"{{cite web |url=U |title=T |first=John |last=Smith |first2=Jane |last2=Doe "
+           u"|access-date=D }}\n"_s;
+    QTest::newRow("author in one piece, reference with a name")
+        << QStringList{u"--kind=book"_s, u"--lang=it"_s, u"--author"_s,    u"||Omero|"_s,
+                       u"--ref"_s,       u"Iliade"_s,    u"title=Iliade"_s}
+        << u"<ref name=\"Iliade\">{{Cita libro |titolo=Iliade |autore=Omero }}</ref>\n"_s;
+    QTest::newRow("plain reference, value with = and |")
+        << QStringList{u"render"_s, u"--ref"_s, u"--kind"_s,     u"news"_s,
+                       u"--lang"_s, u"fr"_s,    u"TITLE=a=b|c"_s}
+        << u"<ref>{{Article |titre=a=b|c }}</ref>\n"_s;
+    QTest::newRow("nothing filled")
+        << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s} << u"{{Literatur }}\n"_s;
+}
+
+void Tst_cli::render() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    if (args.first() != u"render"_s)
+        args.prepend(u"render"_s);
+    const TRun R = RunBuiltIn(args);
+    QCOMPARE(R.Err, QString());
+    QCOMPARE(R.Status, 0);
+    QCOMPARE(R.Out, expected);
+}
+
+void Tst_cli::errors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QStringList Web{u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s};
+    QTest::newRow("no command") << QStringList{} << 2 << u"No command given"_s;
+    QTest::newRow("unknown command") << QStringList{u"paint"_s} << 2 << u"Unknown command paint"_s;
+    QTest::newRow("missing kind") << QStringList{u"render"_s, u"--lang"_s, u"en"_s} << 2
+                                  << u"render needs --kind"_s;
+    QTest::newRow("option without value")
+        << QStringList{u"render"_s, u"--kind"_s} << 2 << u"Option --kind needs a value"_s;
+    QTest::newRow("stray argument")
+        << Web + QStringList{u"en"_s, u"title"_s} << 2 << u"Unexpected argument title"_s;
+    QTest::newRow("five author parts") << Web + QStringList{u"en"_s, u"--author"_s, u"a|b|c|d|e"_s}
+                                       << 2 << u"--author takes at most four parts"_s;
+    QTest::newRow("unknown kind") << QStringList{u"render"_s, u"--kind"_s, u"blog"_s, u"--lang"_s,
+                                                 u"en"_s}
+                                  << 1 << u"Unknown kind blog"_s;
+    QTest::newRow("unknown language")
+        << Web + QStringList{u"xx"_s} << 1 << u"Unknown language xx"_s;
+    QTest::newRow("unknown label")
+        << Web + QStringList{u"en"_s, u"isbn=1"_s} << 1 << u"Unknown label isbn for kind web"_s;
+    QTest::newRow("first/last where none is allowed")
+        << Web + QStringList{u"de"_s, u"--author"_s, u"J|Smith"_s} << 1
+        << u"Author row 1: First/Last are not allowed"_s;
+    QTest::newRow("too many authors")
+        << Web + QStringList{u"de"_s, u"--author"_s, u"||A|"_s, u"--author"_s, u"||B|"_s} << 1
+        << u"Author row 2: Too many Authors"_s;
+}
+
+void Tst_cli::errors() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const TRun R = RunBuiltIn(args);
+    QCOMPARE(R.Status, status);
+    QCOMPARE(R.Out, QString());
+    QVERIFY2(R.Err.contains(message), qPrintable(R.Err));
+}
+
+// Without --templates the user's own file is read when it exists, and the
+// built-in one otherwise; nothing is created.
+void Tst_cli::userTemplateFileWins() {
+    QTemporaryDir Root;
+    const QString Exe = Root.filePath(u"citomat"_s);
+    QFile(Exe).open(QIODevice::WriteOnly);
+    TFakePlatform P;
+    P.Windows = false;
+    P.Exe = Exe;
+    P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
+    const QString UserDir = Root.filePath(u"alice"_s);
+
+    TRun R = Run({u"langs"_s});
+    QCOMPARE(R.Status, 0);
+    QVERIFY(R.Out.startsWith(u"0\tde\tDeutsch\n"_s));
+    QVERIFY(!QFileInfo::exists(UserDir));
+
+    QVERIFY(QDir().mkpath(UserDir));
+    QFile F(UserDir + u"/Templates.ini"_s);
+    QVERIFY(F.open(QIODevice::WriteOnly));
+    F.write("[Languages]\nLangsCount=2\nLangs0=sv:Svenska\nLangs1=nl\n");
+    F.close();
+    R = Run({u"langs"_s});
+    QCOMPARE(R.Out, u"0\tsv\tSvenska\n1\tnl\t\n"_s);
+
+    R = Run({u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"sv"_s});
+    QCOMPARE(R.Status, 1);
+    QVERIFY(R.Err.contains(u"gives no template name for this kind in language sv"_s));
+
+    R = Run({u"--templates"_s, Root.filePath(u"none.ini"_s), u"langs"_s});
+    QCOMPARE(R.Status, 1);
+    QVERIFY(R.Err.contains(u"does not exist"_s));
+}
+
+void Tst_cli::realProcess() {
+    QProcess Cli;
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
+               u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
+             u"{{Citar web |título=Água |último=Sá }}\n"_s);
+
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--version"_s});
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 0);
+    QVERIFY(Cli.readAllStandardOutput().startsWith("citomat-cli "));
+
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--bogus"_s});
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 2);
+    QVERIFY(Cli.readAllStandardError().contains("Unknown option --bogus"));
+}
+
+QTEST_GUILESS_MAIN(Tst_cli)
 #include "tst_cli.moc"
