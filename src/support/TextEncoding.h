@@ -21,13 +21,16 @@ struct TDecodedText {
     TTextEncoding Encoding = TTextEncoding::Utf8;
 };
 
-// Decodes a whole file's bytes; never fails (bad sequences become U+FFFD only in
-// UTF-16 with an odd length).
+// Decodes a whole file's bytes; never fails. Without a mark nothing is lost (every
+// byte has a Windows-1252 reading); with a mark, a bad UTF-8 sequence or the odd last
+// byte of UTF-16 becomes U+FFFD.
 TDecodedText DecodeText(const QByteArray& Bytes);
 
-// True when Encoding can hold every character of Text.
+// True when Encoding can hold every character of Text. A lone surrogate (half of a
+// pair, not a character) fits only UTF-16.
 bool CanEncode(const QString& Text, TTextEncoding Encoding);
 
-// Encodes Text with its mark. When Encoding cannot hold a character of Text, it
-// becomes Utf8Bom, so no character is ever lost.
+// Encodes Text with its mark. When Windows1252 cannot hold a character of Text,
+// Encoding becomes Utf8Bom, so no character is ever lost. A lone surrogate is
+// written as U+FFFD in UTF-8, which has no form for it.
 QByteArray EncodeText(const QString& Text, TTextEncoding& Encoding);
