@@ -4,14 +4,19 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "model/AuthorTable.h"
 #include "model/AuthorsValid.h"
+#include "model/CiteImport.h"
 #include "model/RefTag.h"
 #include "model/TemplateSet.h"
 #include "support/CitomatError.h"
 #include "support/HlpIniFLoadSave.h"
 #include "support/IniFiles.h"
+#include "support/StrUtil0.h"
 #include "support/Translate.h"
 
 using namespace Qt::StringLiterals;
@@ -29,11 +34,21 @@ const char* const UsageText =
     "         [--ref [NAME]] [LABEL=VALUE]...\n"
     "                               print the citation template of KIND (web, journal,\n"
     "                               book, news) in the language CODE\n"
+    "  import [--lang CODE] [--json]  read a citation from standard input and show\n"
+    "                               its kind, source language, fields and authors\n"
+    "  translate --to CODE [--ref [NAME] | --no-ref]\n"
+    "                               read a citation from standard input and write it\n"
+    "                               in the vocabulary of the language CODE\n"
     "\n"
     "Options:\n"
     "  --templates FILE   read the template file FILE instead of the user's own\n"
     "                     (or, when the user has none, the built-in one)\n"
-    "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name: <ref name=\"NAME\">)\n"
+    "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name: <ref name=\"NAME\">);\n"
+    "                     translate keeps the tag the citation came in unless told\n"
+    "  --no-ref           translate: leave the reference tag out\n"
+    "  --lang CODE        import: the current language, into which month names are\n"
+    "                     translated (default: en when the file has it, else the first)\n"
+    "  --json             import: one JSON object instead of lines\n"
     "  --author F|L|A|K   add an author row: first name, last name, author in one piece,\n"
     "                     link to the author's article (empty parts allowed)\n"
     "  --help, --version\n";
@@ -43,6 +58,29 @@ struct TCliFailure {
     int Status;
     QString Message;
 };
+
+// The values of V that rendering with LangRec leaves out: fields the kind never
+// writes or the language has no name for, and author parts without a name.
+QStringList UnwrittenValues(const TRecCite0& LangRec, const TRecCite0& V, TAuthorTable& Authors) {
+    QStringList Lines;
+    for (qsizetype K = 0; K < V.SL_Lab().size(); ++K) {
+        const QString Value = TrimBlanks(V.SL_Val().at(K));
+        const QString& Label = V.SL_Lab().at(K);
+        if (!Value.isEmpty() &&
+            (!LangRec.Writes(Label) || LangRec.SL_Val().at(K).section(u';', 0, 0).isEmpty()))
+            Lines.append(Label + u'=' + Value);
+    }
+    int Row = 0;
+    for (Authors.First(); !Authors.Eof(); Authors.Next()) {
+        ++Row;
+        for (int P = laFirst; P <= laLink; ++P)
+            if (!Authors.Field(TLabsAuthor(P)).isEmpty() &&
+                LangRec.LabsAuthorStr[P].section(u';', 0, 0).isEmpty())
+                Lines.append(u"author "_s + QString::number(Row) + u' ' +
+                             LabsAuthorKey(TLabsAuthor(P)) + u'=' + Authors.Field(TLabsAuthor(P)));
+    }
+    return Lines;
+}
 
 class TCli {
 public:
@@ -62,7 +100,14 @@ private:
     void LoadTemplates();
     int Langs(const QStringList& Args);
     int Render(QStringList Args);
+    int Import(QStringList Args);
+    int Translate(QStringList Args);
     int LangIndex(const QString& Code) const;
+    // Reads standard input as the clipboard would hold it: UTF-8, CR LF line ends.
+    QString ReadInput();
+    // Imports standard input with CurrentLang into Values; fails with status 3
+    // when no kind knows the template.
+    TImportResult ImportInput(int CurrentLang, const TValueRecords& Values);
 
     QIODevice& FIn;
     QIODevice& FOut;
@@ -203,6 +248,158 @@ int TCli::Render(QStringList Args) {
     return csOk;
 }
 
+QString TCli::ReadInput() {
+    const QByteArray Bytes = FIn.readAll();
+    return ToCrlf(QString::fromUtf8(Bytes));
+}
+
+TImportResult TCli::ImportInput(int CurrentLang, const TValueRecords& Values) {
+    const TImportResult R = ImportCitation(FSet, CurrentLang, ReadInput(), Values);
+    if (!R.Matched)
+        Fail(csNoMatch, u"No citation template that the template file knows was found"_s);
+    return R;
+}
+
+int TCli::Import(QStringList Args) {
+    QString Code;
+    bool Json = false;
+    for (qsizetype I = 0; I < Args.size();) {
+        if (TakeOption(Args, I, u"--lang"_s, Code))
+            continue;
+        if (Args.at(I) == u"--json"_s) {
+            Json = true;
+            Args.removeAt(I);
+            continue;
+        }
+        Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {Args.at(I)}));
+    }
+    LoadTemplates();
+    if (FSet.LangCount() == 0)
+        Fail(csError, TTemplateSet::NoLanguageMessage());
+    const int Current = Code.isEmpty() ? qMax(0, FSet.IndexOfCode(u"en"_s)) : LangIndex(Code);
+
+    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
+    TValueRecords Values;
+    for (int K = 0; K < CiteKindCount; ++K) {
+        Owned[K] = NewRecCite(TCiteKind(K));
+        Values[K] = Owned[K].get();
+    }
+    const TImportResult R = ImportInput(Current, Values);
+    const TRecCite0& V = *Values[R.Kind];
+    const QString Source = FSet.LangCodes().at(R.SourceLang);
+    const bool Named = R.HasName && !R.RefName.isEmpty();
+
+    if (Json) {
+        QJsonObject Object;
+        Object[u"kind"_s] = KindName(R.Kind);
+        Object[u"source"_s] = Source;
+        Object[u"name"_s] = Named ? QJsonValue(R.RefName) : QJsonValue(QJsonValue::Null);
+        QJsonObject Fields;
+        for (qsizetype K = 0; K < V.SL_Lab().size(); ++K)
+            if (!V.SL_Val().at(K).isEmpty())
+                Fields[V.SL_Lab().at(K)] = V.SL_Val().at(K);
+        Object[u"values"_s] = Fields;
+        QJsonArray Rows;
+        for (const TLabsAuthorStr& Row : V.PreGrid) {
+            QJsonArray Cells;
+            for (const QString& Cell : Row)
+                Cells.append(Cell);
+            Rows.append(Cells);
+        }
+        Object[u"authors"_s] = Rows;
+        QJsonArray Missing;
+        for (const TNotFound& N : R.NotFound)
+            Missing.append(QJsonObject{{u"name"_s, N.Name}, {u"value"_s, N.Value}});
+        Object[u"not_found"_s] = Missing;
+        FOut.write(QJsonDocument(Object).toJson(QJsonDocument::Compact));
+        FOut.write("\n");
+        return csOk;
+    }
+
+    Print(u"kind: "_s + KindName(R.Kind) + u"\nsource: "_s + Source + u'\n');
+    if (Named)
+        Print(u"name: "_s + R.RefName + u'\n');
+    for (qsizetype K = 0; K < V.SL_Lab().size(); ++K)
+        if (!V.SL_Val().at(K).isEmpty())
+            Print(V.SL_Lab().at(K) + u'=' + V.SL_Val().at(K) + u'\n');
+    for (int Row = 0; Row < PreGridRows; ++Row) {
+        const TLabsAuthorStr& Cells = V.PreGrid[size_t(Row)];
+        if (std::all_of(Cells.begin(), Cells.end(), [](const QString& C) { return C.isEmpty(); }))
+            continue;
+        Print(u"author "_s + QString::number(Row + 1) + u": "_s + Cells[laFirst] + u'|' +
+              Cells[laLast] + u'|' + Cells[laAuthor] + u'|' + Cells[laLink] + u'\n');
+    }
+    if (!R.NotFound.isEmpty())
+        Print(u"Not found:\n"_s + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) + u'\n');
+    return csOk;
+}
+
+int TCli::Translate(QStringList Args) {
+    QString Code, RefName;
+    bool RefGiven = false, NoRef = false;
+    for (qsizetype I = 0; I < Args.size();) {
+        const QString A = Args.at(I);
+        if (TakeOption(Args, I, u"--to"_s, Code))
+            continue;
+        if (A == u"--no-ref"_s) {
+            NoRef = true;
+            Args.removeAt(I);
+            continue;
+        }
+        if (A == u"--ref"_s) {
+            RefGiven = true;
+            Args.removeAt(I);
+            if (I < Args.size() && !Args.at(I).startsWith(u'-'))
+                RefName = Args.takeAt(I);
+            continue;
+        }
+        if (A.startsWith(u"--ref="_s)) {
+            RefGiven = true;
+            RefName = A.mid(6);
+            Args.removeAt(I);
+            continue;
+        }
+        Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {A}));
+    }
+    if (Code.isEmpty())
+        Fail(csUsage, u"translate needs --to CODE"_s);
+    if (RefGiven && NoRef)
+        Fail(csUsage, u"--ref and --no-ref exclude each other"_s);
+    LoadTemplates();
+    const int Target = LangIndex(Code);
+
+    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
+    TValueRecords Values;
+    for (int K = 0; K < CiteKindCount; ++K) {
+        Owned[K] = NewRecCite(TCiteKind(K));
+        Values[K] = Owned[K].get();
+    }
+    const TImportResult R = ImportInput(Target, Values);
+    TRecCite0& V = *Values[R.Kind];
+    TAuthorTable Authors;
+    PreGridToTable(V, Authors);
+    V.SetDataSet(&Authors);
+    TRecCite0& LangRec = FSet.Rec(R.Kind, Target);
+
+    QString Message;
+    if (!AuthorsValid(Authors, LangRec, Message))
+        PrintErr(FormatS(u"Warning: author row %s: %s (the form would refuse to create this)\n"_s,
+                         {QString::number(Authors.RecNo()), Message}));
+    QString Text = LangRec.RefToCopy(V);
+    if (RefGiven)
+        Text = WrapInRef(Text, RefName);
+    else if (R.HadRefTag && !NoRef)
+        Text = WrapInRef(Text, R.HasName ? R.RefName : QString());
+    Print(Text + u'\n');
+
+    if (!R.NotFound.isEmpty())
+        PrintErr(u"Not found:\n"_s + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) + u'\n');
+    QStringList Unwritten = UnwrittenValues(LangRec, V, Authors);
+    if (!Unwritten.isEmpty())
+        PrintErr(FormatS(u"Not written in %s:\n"_s, {Code}) + Unwritten.join(u'\n') + u'\n');
+    return csOk;
+}
+
 int TCli::Run(QStringList Args) {
     try {
         for (qsizetype I = 0; I < Args.size();) {
@@ -232,6 +429,10 @@ int TCli::Run(QStringList Args) {
             return Langs(Args);
         if (Command == u"render"_s)
             return Render(Args);
+        if (Command == u"import"_s)
+            return Import(Args);
+        if (Command == u"translate"_s)
+            return Translate(Args);
         Fail(csUsage, FormatS(u"Unknown command %s"_s, {Command}));
     } catch (const TCliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');

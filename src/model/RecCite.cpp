@@ -13,23 +13,6 @@ namespace {
 
 QString GWikiAddressPattern = TRecCite0::DefaultWikiAddressPattern();
 
-// Equal when they differ at most in the letter case of ASCII letters.
-bool SameTextAscii(const QString& A, const QString& B) {
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype I = 0; I < A.size(); ++I) {
-        char16_t X = A.at(I).unicode();
-        char16_t Y = B.at(I).unicode();
-        if (X >= u'A' && X <= u'Z')
-            X = char16_t(X + 32);
-        if (Y >= u'A' && Y <= u'Z')
-            Y = char16_t(Y + 32);
-        if (X != Y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString KindPrefix(TCiteKind Kind) {

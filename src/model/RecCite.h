@@ -59,6 +59,10 @@ public:
     // Renders value record O with this language record; throws EIndexError when
     // this record has no template name.
     virtual QString RefToCopy(TRecCite0& O);
+    // The kind's labels in writing order, with "authors" where the author rows go.
+    virtual const QStringList& WriteOrder() const = 0;
+    // True when rendering ever writes label Lab (some labels are only held).
+    bool Writes(const QString& Lab) const;
 
     const QStringList& SL_CIni() const { return FSL_CIni; }
     const QStringList& SL_Lab() const { return FSL_Lab; }
@@ -93,6 +97,8 @@ protected:
     void AddParam(const TRecCite0& O, const QString& X);
     // Appends the author rows of O's table, numbered from row 2 on.
     void AddAuthors(const TRecCite0& O);
+    // The whole rendering: BeginRef, the steps of WriteOrder, the closing braces.
+    QString RenderInOrder(TRecCite0& O);
 
     QString S; // the text under construction while rendering
 
@@ -116,6 +122,7 @@ public:
     TRecCiteWeb();
     TCiteKind Kind() const override { return ckWeb; }
     QString RefToCopy(TRecCite0& O) override;
+    const QStringList& WriteOrder() const override;
 };
 
 class TRecCiteJB : public TRecCite {
@@ -128,6 +135,7 @@ public:
     TRecCiteJournal();
     TCiteKind Kind() const override { return ckJournal; }
     QString RefToCopy(TRecCite0& O) override;
+    const QStringList& WriteOrder() const override;
 };
 
 class TRecCiteBook : public TRecCiteJB {
@@ -135,6 +143,7 @@ public:
     TRecCiteBook();
     TCiteKind Kind() const override { return ckBook; }
     QString RefToCopy(TRecCite0& O) override;
+    const QStringList& WriteOrder() const override;
 };
 
 class TRecCiteNew : public TRecCite0 {
@@ -142,6 +151,7 @@ public:
     TRecCiteNew();
     TCiteKind Kind() const override { return ckNews; }
     QString RefToCopy(TRecCite0& O) override;
+    const QStringList& WriteOrder() const override;
 };
 
 // An empty record of the kind.

@@ -64,43 +64,63 @@ QString TRecCite0::RefToCopy(TRecCite0& /*O*/) {
     return u"{{"_s + S + u" }}"_s;
 }
 
+// The order in which each kind writes its parameters; "authors" stands for the
+// author rows.
+const QStringList& TRecCiteWeb::WriteOrder() const {
+    static const QStringList Order{u"url"_s,       u"title"_s,  u"authors"_s,   u"accessdate"_s,
+                                   u"coauthors"_s, u"editor"_s, u"publisher"_s, u"booktitle"_s,
+                                   u"doi"_s,       u"date"_s,   u"month"_s,     u"year"_s,
+                                   u"quote"_s};
+    return Order;
+}
+
+const QStringList& TRecCiteJournal::WriteOrder() const {
+    static const QStringList Order{u"title"_s, u"authors"_s, u"date"_s,      u"month"_s,
+                                   u"year"_s,  u"journal"_s, u"volume"_s,    u"issue"_s,
+                                   u"page"_s,  u"pages"_s,   u"publisher"_s, u"location"_s,
+                                   u"issn"_s,  u"doi"_s,     u"url"_s};
+    return Order;
+}
+
+const QStringList& TRecCiteBook::WriteOrder() const {
+    static const QStringList Order{u"title"_s, u"authors"_s,   u"date"_s,     u"month"_s,
+                                   u"year"_s,  u"edition"_s,   u"volume"_s,   u"page"_s,
+                                   u"pages"_s, u"publisher"_s, u"location"_s, u"isbn"_s,
+                                   u"doi"_s,   u"url"_s,       u"chapter"_s};
+    return Order;
+}
+
+const QStringList& TRecCiteNew::WriteOrder() const {
+    static const QStringList Order{u"url"_s,       u"title"_s,      u"authors"_s,
+                                   u"coauthors"_s, u"agency"_s,     u"publisher"_s,
+                                   u"date"_s,      u"accessdate"_s, u"doi"_s};
+    return Order;
+}
+
+bool TRecCite0::Writes(const QString& Lab) const {
+    return WriteOrder().contains(Lab, Qt::CaseInsensitive);
+}
+
+QString TRecCite0::RenderInOrder(TRecCite0& O) {
+    BeginRef();
+    for (const QString& Step : WriteOrder()) {
+        if (Step == u"authors"_s)
+            AddAuthors(O);
+        else
+            AddParam(O, Step);
+    }
+    return TRecCite0::RefToCopy(O);
+}
+
 QString TRecCiteWeb::RefToCopy(TRecCite0& O) {
-    BeginRef();
-    AddParam(O, u"url"_s);
-    AddParam(O, u"title"_s);
-    AddAuthors(O);
-    for (const char* Lab : {"accessdate", "coauthors", "editor", "publisher", "booktitle", "doi",
-                            "date", "month", "year", "quote"})
-        AddParam(O, QString::fromLatin1(Lab));
-    return TRecCite0::RefToCopy(O);
+    return RenderInOrder(O);
 }
-
 QString TRecCiteJournal::RefToCopy(TRecCite0& O) {
-    BeginRef();
-    AddParam(O, u"title"_s);
-    AddAuthors(O);
-    for (const char* Lab : {"date", "month", "year", "journal", "volume", "issue", "page", "pages",
-                            "publisher", "location", "issn", "doi", "url"})
-        AddParam(O, QString::fromLatin1(Lab));
-    return TRecCite0::RefToCopy(O);
+    return RenderInOrder(O);
 }
-
 QString TRecCiteBook::RefToCopy(TRecCite0& O) {
-    BeginRef();
-    AddParam(O, u"title"_s);
-    AddAuthors(O);
-    for (const char* Lab : {"date", "month", "year", "edition", "volume", "page", "pages",
-                            "publisher", "location", "isbn", "doi", "url", "chapter"})
-        AddParam(O, QString::fromLatin1(Lab));
-    return TRecCite0::RefToCopy(O);
+    return RenderInOrder(O);
 }
-
 QString TRecCiteNew::RefToCopy(TRecCite0& O) {
-    BeginRef();
-    AddParam(O, u"url"_s);
-    AddParam(O, u"title"_s);
-    AddAuthors(O);
-    for (const char* Lab : {"coauthors", "agency", "publisher", "date", "accessdate", "doi"})
-        AddParam(O, QString::fromLatin1(Lab));
-    return TRecCite0::RefToCopy(O);
+    return RenderInOrder(O);
 }

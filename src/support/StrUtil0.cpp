@@ -154,3 +154,37 @@ bool HasInitials(const QString& S) {
     }
     return false;
 }
+
+bool SameTextAscii(const QString& A, const QString& B) {
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype I = 0; I < A.size(); ++I) {
+        char16_t X = A.at(I).unicode();
+        char16_t Y = B.at(I).unicode();
+        if (X >= u'A' && X <= u'Z')
+            X = char16_t(X + 32);
+        if (Y >= u'A' && Y <= u'Z')
+            Y = char16_t(Y + 32);
+        if (X != Y)
+            return false;
+    }
+    return true;
+}
+
+QString ToCrlf(const QString& S) {
+    QString R;
+    R.reserve(S.size() + S.size() / 16);
+    for (qsizetype I = 0; I < S.size(); ++I) {
+        const QChar C = S.at(I);
+        if (C == u'\r') {
+            R += u"\r\n";
+            if (I + 1 < S.size() && S.at(I + 1) == u'\n')
+                ++I;
+        } else if (C == u'\n') {
+            R += u"\r\n";
+        } else {
+            R += C;
+        }
+    }
+    return R;
+}

@@ -65,3 +65,10 @@ bool IsDigitChar(QChar Ch);
 
 // True when a space-separated word of S is one character, or one character and ".".
 bool HasInitials(const QString& S);
+
+// True when A and B differ at most in the letter case of A to Z.
+bool SameTextAscii(const QString& A, const QString& B);
+
+// Line ends as the clipboard of the wiki's home system has them: every lone CR or
+// LF becomes CR LF, so texts from anywhere parse alike.
+QString ToCrlf(const QString& S);
