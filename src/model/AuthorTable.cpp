@@ -144,7 +144,7 @@ void TAuthorTable::SetField(TLabsAuthor LA, const QString& Text) {
 void TAuthorTable::SetCell(int Index, TLabsAuthor LA, const QString& Text) {
     if (Index < 0 || Index >= RecordCount())
         return;
-    FRows[Index][LA] = Text.left(LabsAuthorMaxLength(LA));
+    FRows[Index][LA] = Text;
     if (!FDisabled)
         emit RowChanged(Index);
 }

@@ -9,9 +9,11 @@
 
 // The author rows of one citation: an ordered in-memory table with a current row,
 // walked the way a data set is (First/Next until Eof, Last/Prior until Bof). Rows
-// keep the order in which they were appended or inserted; texts longer than their
-// field's maximum length are cut. The grid of the window shows it through a model
-// adapter, which follows the signals.
+// keep the order in which they were appended or inserted. Texts are kept whole:
+// the field lengths limit typing in the grid only, so that an imported author
+// is never cut (a cut could even split a wiki link and swallow the parameters
+// after it). The grid of the window shows it through a model adapter, which
+// follows the signals.
 class TAuthorTable : public QObject {
     Q_OBJECT
 
@@ -54,8 +56,8 @@ public:
 
     // The current row's field as text (empty without a current row).
     QString Field(TLabsAuthor LA) const;
-    // Writes the current row's field, cut to the field's maximum length; puts the
-    // row into edit state first when it is browsing.
+    // Writes the current row's field; puts the row into edit state first when it
+    // is browsing.
     void SetField(TLabsAuthor LA, const QString& Text);
 
     // Any row by 0-based index, for the grid.

@@ -317,15 +317,18 @@ TImportResult ImportCitation(const TTemplateSet& Set, int CurrentLang, const QSt
 
 void PreGridToTable(const TRecCite0& Rec, TAuthorTable& Table) {
     Table.EmptyTable();
-    for (const TLabsAuthorStr& Row : Rec.PreGrid) {
-        bool Any = false;
+    int Last = -1; // the last row with any text
+    for (int R = 0; R < PreGridRows; ++R)
+        for (const QString& Cell : Rec.PreGrid[size_t(R)])
+            if (!Cell.isEmpty())
+                Last = R;
+    // Empty rows inside a gap stay, so that every author keeps its number; one
+    // empty row follows for the next author when there is room.
+    const int Rows = qMin(Last + 2, PreGridRows);
+    for (int R = 0; R < Rows; ++R) {
         Table.Append();
-        for (int P = laFirst; P <= laLink; ++P) {
-            Any = Any || !Row[P].isEmpty();
-            Table.SetField(TLabsAuthor(P), Row[P]);
-        }
+        for (int P = laFirst; P <= laLink; ++P)
+            Table.SetField(TLabsAuthor(P), Rec.PreGrid[size_t(R)][P]);
         Table.Post();
-        if (!Any)
-            break;
     }
 }

@@ -44,7 +44,8 @@ TImportResult ImportCitation(const TTemplateSet& Set, int CurrentLang, const QSt
                              const TValueRecords& Values);
 
 // Loads the staged author rows of Rec into Table as the form shows them: rows 1
-// up to and including the first empty one (all nine when none is empty).
+// up to the last one with text, empty rows in a gap included, then one empty
+// row when there is room for it.
 void PreGridToTable(const TRecCite0& Rec, TAuthorTable& Table);
 
 // The parsing steps, exposed for tests.

@@ -18,5 +18,5 @@ QString LabsAuthorKey(TLabsAuthor LA);
 QString LabsAuthorField(TLabsAuthor LA);
 // Translated column title ("First", "Last", "Author", "Link to author").
 QString LabsAuthorCaption(TLabsAuthor LA);
-// Longest text the author table keeps in the part's field.
+// Longest text the user may type into the part's column of the author grid.
 int LabsAuthorMaxLength(TLabsAuthor LA);

@@ -3,6 +3,9 @@
 // The command-line tool, run in-process on buffers and as a real process.
 #include <QBuffer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,8 +34,8 @@ TRun Run(const QStringList& Args, const QByteArray& Input = {}) {
 }
 
 // Run against the built-in template file, whatever the user has.
-TRun RunBuiltIn(QStringList Args) {
-    return Run(QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args);
+TRun RunBuiltIn(QStringList Args, const QByteArray& Input = {}) {
+    return Run(QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args, Input);
 }
 
 } // namespace
@@ -47,6 +50,11 @@ private slots:
     void errors_data();
     void errors();
     void userTemplateFileWins();
+    void import_data();
+    void import();
+    void importJson();
+    void translate_data();
+    void translate();
     void realProcess();
 };
 
@@ -164,6 +172,101 @@ void Tst_cli::userTemplateFileWins() {
     QVERIFY(R.Err.contains(u"does not exist"_s));
 }
 
+void Tst_cli::import_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("web with a name, authors, a month and leftovers")
+        << QStringList{u"--lang"_s, u"fr"_s}
+        << QByteArray("<ref name=\"Smith 2001\">{{Cite web\r\n |url=http://x.org |title = a = b\n"
+                      " |last=Smith |first=John |last2=Doe |month=March |foo=bar }}</ref>")
+        << 0
+        << u"kind: web\nsource: en\nname: Smith 2001\nurl=http://x.org\ntitle=a = b\n"
+           u"month=mars\nauthor 1: John|Smith||\nauthor 2: |Doe||\nNot found:\nfoo = bar\n"_s
+        << QString();
+    QTest::newRow("current language defaults to English")
+        << QStringList{} << QByteArray("{{Lien web|titre=T|mois=mars}}") << 0
+        << u"kind: web\nsource: fr\ntitle=T\nmonth=March\n"_s << QString();
+    QTest::newRow("nothing known") << QStringList{} << QByteArray("{{citation needed}}") << 3
+                                   << QString() << u"No citation template"_s;
+    QTest::newRow("binary input") << QStringList{} << QByteArray("\xff\xfe\x00{{\x01|", 7) << 3
+                                  << QString() << u"No citation template"_s;
+    QTest::newRow("unknown language")
+        << QStringList{u"--lang"_s, u"xx"_s} << QByteArray("{{cite web}}") << 1 << QString()
+        << u"Unknown language xx"_s;
+}
+
+void Tst_cli::import() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const TRun R = RunBuiltIn(QStringList{u"import"_s} + args, input);
+    QCOMPARE(R.Status, status);
+    QCOMPARE(R.Out, out);
+    QVERIFY2(err.isEmpty() ? R.Err.isEmpty() : R.Err.contains(err), qPrintable(R.Err));
+}
+
+void Tst_cli::importJson() {
+    const TRun R = RunBuiltIn({u"import"_s, u"--json"_s},
+                              "<ref>{{cite book |title=T |last=Roe |author2=Homer |x= 1}}</ref>");
+    QCOMPARE(R.Status, 0);
+    const QJsonObject O = QJsonDocument::fromJson(R.Out.toUtf8()).object();
+    QCOMPARE(O.value(u"kind"_s).toString(), u"book"_s);
+    QCOMPARE(O.value(u"source"_s).toString(), u"en"_s);
+    QVERIFY(O.value(u"name"_s).isNull());
+    QCOMPARE(O.value(u"values"_s).toObject(), QJsonObject({{u"title"_s, u"T"_s}}));
+    const QJsonArray Authors = O.value(u"authors"_s).toArray();
+    QCOMPARE(Authors.size(), 9);
+    QCOMPARE(Authors.at(0).toArray(), QJsonArray({u""_s, u"Roe"_s, u""_s, u""_s}));
+    QCOMPARE(Authors.at(1).toArray(), QJsonArray({u""_s, u""_s, u"Homer"_s, u""_s}));
+    QCOMPARE(O.value(u"not_found"_s).toArray(),
+             QJsonArray({QJsonObject{{u"name"_s, u"x"_s}, {u"value"_s, u" 1"_s}}}));
+}
+
+void Tst_cli::translate_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QByteArray Named("<ref name=\"a b\">{{cite journal |title=T |journal=J |last=Smith "
+                           "|first=J |month=March |year=2001 |format=PDF}}</ref>");
+    QTest::newRow("keeps the tag and its name")
+        << QStringList{u"--to"_s, u"fr"_s} << Named
+        << u"<ref name=\"a b\">{{Article |titre=T |prénom=J |nom=Smith |mois=mars |année=2001 "
+           u"|périodique=J }}</ref>\n"_s
+        << u"Not found:\nformat = PDF\n"_s;
+    QTest::newRow("another name")
+        << QStringList{u"--to"_s, u"it"_s, u"--ref"_s, u"n"_s} << Named
+        << u"<ref name=\"n\">{{Cita pubblicazione |titolo=T |nome=J "
+           u"|cognome=Smith |mese=marzo |anno=2001 |rivista=J }}</ref>\n"_s
+        << u"Not found:\nformat = PDF\n"_s;
+    QTest::newRow("no tag") << QStringList{u"--to"_s, u"en"_s, u"--no-ref"_s}
+                            << QByteArray("<ref>{{Literatur|Titel=T|Autor=Homer|Jahr=1900}}</ref>")
+                            << u"{{cite journal |title=T |author=Homer |year=1900 }}\n"_s
+                            << QString();
+    QTest::newRow("what the target cannot write is listed")
+        << QStringList{u"--to"_s, u"de"_s}
+        << QByteArray("{{cite web |url=u |title=T |last=Smith |first=J |page=3}}")
+        << u"{{Internetquelle |url=u |titel=T }}\n"_s
+        << u"Warning: author row 1: First/Last are not allowed (the form would refuse to create "
+           u"this)\nNot written in de:\npage=3\nauthor 1 first=J\nauthor 1 last=Smith\n"_s;
+}
+
+void Tst_cli::translate() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const TRun R = RunBuiltIn(QStringList{u"translate"_s} + args, input);
+    QCOMPARE(R.Status, 0);
+    QCOMPARE(R.Out, out);
+    QCOMPARE(R.Err, err);
+}
+
 void Tst_cli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
@@ -183,6 +286,16 @@ void Tst_cli::realProcess() {
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 2);
     QVERIFY(Cli.readAllStandardError().contains("Unknown option --bogus"));
+
+    // Standard input with CRLF line ends, as a pipe from another system gives it.
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":/data/Templates.ini"_s, u"translate"_s, u"--to"_s, u"es"_s});
+    Cli.write("{{cite news\r\n|title=T\r\n|date=1 May 2020\r\n}}\r\n");
+    Cli.closeWriteChannel();
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
+             u"{{Cita noticia |título=T |fecha=1 May 2020 }}\n"_s);
 }
 
 QTEST_GUILESS_MAIN(Tst_cli)

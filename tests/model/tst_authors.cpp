@@ -31,7 +31,7 @@ private slots:
     void validation();
     void pendingEditIsCommitted();
     void walkingTheTable();
-    void fieldsAreCutToTheirLength();
+    void longTextsAreKeptWhole();
     void insertDeleteCancel();
 };
 
@@ -117,17 +117,20 @@ void Tst_authors::walkingTheTable() {
     QCOMPARE(T.Field(laFirst), QString());
 }
 
-void Tst_authors::fieldsAreCutToTheirLength() {
+// The lengths limit typing in the grid; text written by the program is kept whole.
+void Tst_authors::longTextsAreKeptWhole() {
     TAuthorTable T;
     T.Append();
     const QString Long(200, u'x');
     for (int P = laFirst; P <= laLink; ++P)
         T.SetField(TLabsAuthor(P), Long);
     T.Post();
-    QCOMPARE(T.Field(laFirst).size(), 40);
-    QCOMPARE(T.Field(laLast).size(), 60);
-    QCOMPARE(T.Field(laAuthor).size(), 80);
-    QCOMPARE(T.Field(laLink).size(), 80);
+    for (int P = laFirst; P <= laLink; ++P)
+        QCOMPARE(T.Field(TLabsAuthor(P)), Long);
+    QCOMPARE(LabsAuthorMaxLength(laFirst), 40);
+    QCOMPARE(LabsAuthorMaxLength(laLast), 60);
+    QCOMPARE(LabsAuthorMaxLength(laAuthor), 80);
+    QCOMPARE(LabsAuthorMaxLength(laLink), 80);
 }
 
 void Tst_authors::insertDeleteCancel() {
