@@ -3,9 +3,15 @@
 // Benchmarks of the core: reading the built-in template file and rendering.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "model/AuthorTable.h"
+#include "model/CiteImport.h"
 #include "model/TemplateSet.h"
 #include "support/IniFiles.h"
+#include "support/StrUtil0.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +53,62 @@ void BM_Render(benchmark::State& State) {
     State.SetLabel(KindName(Kind).toStdString());
 }
 BENCHMARK(BM_Render)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The longest citation of the kinds the built-in file knows, from the corpus.
+QString LongestCitation() {
+    QFile File(QStringLiteral(CITOMAT_CORPUS));
+    QString Longest;
+    if (!File.open(QIODevice::ReadOnly))
+        return Longest;
+    while (!File.atEnd()) {
+        const QString Text =
+            QJsonDocument::fromJson(File.readLine()).object().value(u"text"_s).toString();
+        if (Text.size() > Longest.size() && Text.startsWith(u"{{cite journal"_s))
+            Longest = Text;
+    }
+    return ToCrlf(Longest);
+}
+
+struct TBenchRecords {
+    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
+    TValueRecords Values{};
+    TBenchRecords() {
+        for (int K = 0; K < CiteKindCount; ++K) {
+            Owned[K] = NewRecCite(TCiteKind(K));
+            Values[K] = Owned[K].get();
+        }
+    }
+};
+
+void BM_ImportLongCitation(benchmark::State& State) {
+    const TNewIniFile0 Ini(BuiltIn);
+    TTemplateSet Set;
+    Set.Load(Ini);
+    const QString Text = LongestCitation();
+    TBenchRecords Records;
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ImportCitation(Set, 1, Text, Records.Values).Matched);
+    State.SetLabel(std::to_string(Text.size()) + " characters");
+}
+BENCHMARK(BM_ImportLongCitation)->Unit(benchmark::kMicrosecond);
+
+// Import in English, then create in French: what "translate" does.
+void BM_TranslateLongCitation(benchmark::State& State) {
+    const TNewIniFile0 Ini(BuiltIn);
+    TTemplateSet Set;
+    Set.Load(Ini);
+    const QString Text = LongestCitation();
+    const int Fr = Set.IndexOfCode(u"fr"_s);
+    TBenchRecords Records;
+    for (auto _ : State) {
+        const TImportResult R = ImportCitation(Set, Fr, Text, Records.Values);
+        TAuthorTable Authors;
+        PreGridToTable(*Records.Values[R.Kind], Authors);
+        Records.Values[R.Kind]->SetDataSet(&Authors);
+        benchmark::DoNotOptimize(Set.Rec(R.Kind, Fr).RefToCopy(*Records.Values[R.Kind]));
+    }
+}
+BENCHMARK(BM_TranslateLongCitation)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
