@@ -1,0 +1,1 @@
+#include "forms/xFWUrl0.h"

@@ -1,0 +1,15 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCheckBox>
+
+// A two-state check box whose caption may wrap onto several lines.
+class TIACheckBox : public QCheckBox {
+    Q_OBJECT
+
+public:
+    explicit TIACheckBox(const QString& Caption = QString(), QWidget* Parent = nullptr);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool Value) { setChecked(Value); }
+};
