@@ -124,6 +124,7 @@ public slots:
 
 private:
     void CreateActions();
+    void WriteDefaultTemplates();
 
     std::unique_ptr<THlpIniFLoadSave> FIniFLS;
     TTemplateSet FSet;
