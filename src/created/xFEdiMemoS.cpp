@@ -1,0 +1,1 @@
+#include "created/xFEdiMemoS.h"
