@@ -220,17 +220,17 @@ void TDM_ArrRef::CreateActions() {
         void (TDM_ArrRef::*Handler)();
     };
     const TDef Defs[] = {
-        {&A_Paste, "A_Paste", "paste", "Paste the clipboard text",
-         "(putting in a single paragraph if needed)", &TDM_ArrRef::A_PasteExecute},
-        {&A_ChangeCase, "A_ChangeCase", "changecase", "Interchange letter case",
-         "(all or just the selected text)", &TDM_ArrRef::A_ChangeCaseExecute},
-        {&A_LoCase, "A_LoCase", "locase", "Changes to lowercase", "(all or just the selected text)",
-         &TDM_ArrRef::A_LoCaseExecute},
+        {&A_Paste, "A_Paste", "paste", N_("Paste the clipboard text"),
+         N_("(putting in a single paragraph if needed)"), &TDM_ArrRef::A_PasteExecute},
+        {&A_ChangeCase, "A_ChangeCase", "changecase", N_("Interchange letter case"),
+         N_("(all or just the selected text)"), &TDM_ArrRef::A_ChangeCaseExecute},
+        {&A_LoCase, "A_LoCase", "locase", N_("Changes to lowercase"),
+         N_("(all or just the selected text)"), &TDM_ArrRef::A_LoCaseExecute},
         {&A_ProperCase, "A_ProperCase", "propercase",
-         "Changes the first letters of the words capitalized", "(all or just the selected text)",
-         &TDM_ArrRef::A_ProperCaseExecute},
+         N_("Changes the first letters of the words capitalized"),
+         N_("(all or just the selected text)"), &TDM_ArrRef::A_ProperCaseExecute},
         {&A_WriteDSquareBrackets, "A_WriteDSquareBrackets", "brackets",
-         "Write square brackets for internal link", "(all or just the selected text)",
+         N_("Write square brackets for internal link"), N_("(all or just the selected text)"),
          &TDM_ArrRef::A_WriteDSquareBracketsExecute},
     };
     for (const TDef& D : Defs) {

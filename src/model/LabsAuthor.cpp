@@ -15,8 +15,8 @@ QString LabsAuthorField(TLabsAuthor LA) {
 }
 
 QString LabsAuthorCaption(TLabsAuthor LA) {
-    static const char* const Captions[LabsAuthorCount] = {"First", "Last", "Author",
-                                                          "Link to author"};
+    static const char* const Captions[LabsAuthorCount] = {N_("First"), N_("Last"), N_("Author"),
+                                                          N_("Link to author")};
     return tr_(Captions[LA]);
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <initializer_list>
 
+// Marks a text of a static table for the catalogue; tr_() translates it where it
+// is used.
+#define N_(Text) Text
+
 // Every user-facing text set by code goes through tr_(), which looks it up in the
 // "citomat" message catalogue; without a catalogue the text comes back unchanged.
 QString tr_(const char* Text);
