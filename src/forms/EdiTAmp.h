@@ -12,10 +12,12 @@
 
 // Background colours of single-line boxes.
 QColor RequiredEmptyColor(); // RGB 248, 191, 174
-QColor WindowColor();        // the palette's base colour
-QColor ButtonFaceColor();    // the palette's button colour
-// Paints the box's background in every palette group.
+QColor WindowColor();        // the application palette's base colour
+QColor ButtonFaceColor();    // the application palette's button colour
+// Paints the box's background in every palette group, so that it shows whether
+// the box is enabled, disabled or in an inactive window.
 void SetEditBackground(QLineEdit* Edit, const QColor& Color);
+// The background colour last given to the box (its active base colour).
 QColor EditBackground(const QLineEdit* Edit);
 
 // Messages of the input validators, each in a given font.
@@ -27,6 +29,7 @@ public:
     virtual void MessBoxError(const QString& Msg, const QFont& F) = 0;
 };
 
+// Reports of an empty entry that put the cursor where the entry belongs.
 class TIniEditVM0 : public TAnyMessErr0 {
 public:
     // Focuses WC and reports "<Msg> (where cursor will situate) needs something
@@ -36,6 +39,7 @@ public:
     void MessErrorAndTryFocusL(const QString& L, QWidget* WC, const QFont& F);
 };
 
+// The validator of one edit box, which can also ask a yes/no question.
 class TIniEditVM : public TIniEditVM0 {
 public:
     explicit TIniEditVM(QLineEdit* E) : FE(E) {}
@@ -56,6 +60,9 @@ public:
     bool MessBoxYesNo(const QString& Msg, const QFont& F) override;
 };
 
+// A single-line box with a Required setting, coloured by its silent check: the
+// required-empty colour when enabled, required and empty (a text of spaces is not
+// empty), the button-face colour when disabled, else the window colour.
 class TCustomEditR : public QLineEdit {
     Q_OBJECT
 
@@ -63,6 +70,7 @@ public:
     explicit TCustomEditR(QWidget* Parent = nullptr);
     ~TCustomEditR() override;
 
+    // Kept with the box for its designer; the box itself does not use them.
     QString EditName;
     bool PromptOnExit = false;
 
@@ -79,7 +87,8 @@ public:
     virtual QString InputName() const;
     // The window colour, shown while the user types.
     virtual void EnterColor();
-    // Test with message and focus: false, after the message, when required and empty.
+    // Test with message and focus: false, after the message, when required and
+    // empty (enabled or not). Leaves the colour to the focus handling.
     virtual bool Valid();
     // The same with a message naming the input by caption L.
     virtual bool ValidL(const QString& L);
@@ -94,9 +103,13 @@ protected:
     std::unique_ptr<TIniEditVM> VM;
 
 private:
+    // VM, made on first use for a box whose constructor gave it none.
+    TIniEditVM& Validator();
+
     bool FRequired = true;
 };
 
+// The box with Required offered to form designs.
 class TCustomEditRR : public TCustomEditR {
     Q_OBJECT
 
@@ -104,6 +117,7 @@ public:
     using TCustomEditR::TCustomEditR;
 };
 
+// The box with Required and the ordinary edit-box settings offered to form designs.
 class TCustomEditRText : public TCustomEditRR {
     Q_OBJECT
 
