@@ -4,7 +4,8 @@
 
 #include <QCheckBox>
 
-// A two-state check box whose caption may wrap onto several lines.
+// A two-state check box with a caption; unchecked when created. Callers rely on
+// nothing but its caption and Checked.
 class TIACheckBox : public QCheckBox {
     Q_OBJECT
 

@@ -7,18 +7,33 @@
 
 #include "support/Messages.h"
 
+class QPushButton;
+
 // The message form in the caller's font: sized from the font, optionally with the
 // kind's icon, the text in a word-wrapping label or (memo mode) a read-only box
-// from which it can be copied, and a centred row of buttons.
+// from which it can be copied, and a centred row of buttons. Each button closes it
+// with its own TModalResult; its object name is "B_" + the words of its English
+// caption run together ("B_OK", "B_NoToAll"), the text widget's is "MessageText"
+// and the icon's "MessageIcon".
 class TMessageFForm : public QDialog {
     Q_OBJECT
 
 public:
     explicit TMessageFForm(QWidget* Owner = nullptr);
 
-protected:
-    // Closing with anything but OK, Yes or No asks "Do you want cancel?" first.
+    // Closing with anything but OK, Yes or No asks "Do you want cancel?" first and
+    // closes only on Yes. reject() (the title-bar close box) closes with Cancel.
     void done(int Result) override;
+
+protected:
+    // Escape clicks the cancel button (Cancel, else No, else OK), so it closes with
+    // that button's result; without one Escape does nothing.
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    friend TMessageFForm* CreateMessageFForm(const QString&, const QFont&, bool, TMsgDlgType,
+                                             TMsgDlgButtons, bool);
+    QPushButton* FEscapeButton = nullptr;
 };
 
 // Builds the form for these arguments without showing it; the caller owns it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class QAction;
 
@@ -10,9 +11,15 @@ class QAction;
 // associated program; true when the desktop accepted it. Shows nothing.
 bool ShellOpen(const QString& FileName);
 
-// Opens a web address typed by the user: only http, https and ftp; a text without
-// a scheme gets "https://". Anything else is refused with a message; returns
-// whether it was handed to the desktop.
+// The address OpenWebAddress would open for Text (surrounding blanks ignored): an
+// http, https or ftp address with a host; a text without a scheme gets "https://"
+// ("example.org:8080/x" counts as having none). Invalid when Text is empty or
+// names any other scheme (javascript:, file:, mailto:, a drive letter...).
+QUrl WebAddressToOpen(const QString& Text);
+
+// Opens a web address typed by the user (see WebAddressToOpen). Anything else is
+// refused with a warning; returns whether the desktop accepted the address. This
+// is the only way field text reaches the desktop.
 bool OpenWebAddress(const QString& Text);
 
 // Appends "..." to a menu entry's caption.
