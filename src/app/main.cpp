@@ -1,0 +1,45 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window program: the template store first, then the main window, then the
+// event loop; at exit the window writes its settings before the store goes.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include "app/FCitomatic.h"
+#include "model/DMArrRef.h"
+#include "support/MessageForm.h"
+#include "support/Translate.h"
+
+int main(int argc, char* argv[]) {
+    QApplication App(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Citomat"));
+    QApplication::setApplicationVersion(QStringLiteral(CITOMAT_VERSION));
+    InitTranslations(QApplication::applicationDirPath() + QStringLiteral("/../share/locale"));
+
+    QCommandLineParser Parser;
+    Parser.setApplicationDescription(
+        QStringLiteral("Writes and reads the citation templates of Wikipedia."));
+    Parser.addHelpOption();
+    Parser.addVersionOption();
+    const QCommandLineOption QuitAfterStart(
+        QStringLiteral("quit-after-start"),
+        QStringLiteral("Start normally, show the window, then close it as the user would."));
+    Parser.addOption(QuitAfterStart);
+    Parser.process(App);
+
+    TWidgetMessageSink Messages;
+    SetMessageSink(&Messages);
+
+    TDM_ArrRef Store;
+    int Status = 0;
+    {
+        TFCitomatic Window(Store);
+        Window.show();
+        if (Parser.isSet(QuitAfterStart))
+            QTimer::singleShot(0, &Window, &QWidget::close);
+        Status = QApplication::exec();
+    }
+    SetMessageSink(nullptr);
+    return Status;
+}
