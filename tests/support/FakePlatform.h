@@ -20,7 +20,7 @@ public:
     QString UserName() const override { return QStringLiteral("alice"); }
     bool IsCdRomDrive(const QString& Path) const override { return Path == CdRom; }
     QString ExecutablePath() const override { return Exe; }
-    QLocale::Language InterfaceLanguage() const override { return QLocale::English; }
+    QLocale::Language InterfaceLanguage() const override { return Language; }
     QString ShortDateFormat() const override { return QStringLiteral("dd/MM/yyyy"); }
 
     TOsVersionInfo Version;
@@ -28,6 +28,7 @@ public:
     QHash<QString, QString> Vars;
     QString CdRom;
     QString Exe;
+    QLocale::Language Language = QLocale::English;
 
 private:
     TPlatform* FPrevious;
