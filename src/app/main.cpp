@@ -4,6 +4,7 @@
 // event loop; at exit the window writes its settings before the store goes.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
 
 #include "app/FCitomatic.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Citomat"));
     QApplication::setApplicationVersion(QStringLiteral(CITOMAT_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/citomat.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.citomat.Citomat"));
     InitTranslations(QApplication::applicationDirPath() + QStringLiteral("/../share/locale"));
 
     QCommandLineParser Parser;
