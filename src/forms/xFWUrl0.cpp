@@ -1,1 +1,334 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/xFWUrl0.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "forms/AuthorGridModel.h"
+#include "forms/EdiTAmp.h"
+#include "model/AuthorTable.h"
+#include "model/AuthorsValid.h"
+#include "model/CiteImport.h"
+#include "model/DMArrRef.h"
+#include "support/CitomatError.h"
+#include "support/CtrlLayout.h"
+#include "support/Messages.h"
+#include "support/Shell.h"
+#include "support/Translate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QToolButton* NewToolButton(QToolBar* Bar, const char* Name) {
+    auto* B = new QToolButton(Bar);
+    B->setObjectName(QString::fromLatin1(Name));
+    B->setAutoRaise(true);
+    B->setIconSize(QSize(16, 16));
+    B->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The text actions work on the focused edit box: the button must leave the
+    // focus where the user was typing.
+    B->setFocusPolicy(Qt::NoFocus);
+    Bar->addWidget(B);
+    return B;
+}
+
+} // namespace
+
+TFrWithUrl0::TFrWithUrl0(QWidget* Parent) : QFrame(Parent) {
+    MemData = new TAuthorTable(this);
+    MemData->setObjectName(u"MemData"_s);
+
+    E_url = NewEditR("E_url");
+    L_url = NewCaption("L_url", tr_("URL"), E_url);
+    B_Open = new QPushButton(tr_("Open"), this);
+    B_Open->setObjectName(u"B_Open"_s);
+    B_Open->setEnabled(false);
+    E_title = NewEditR("E_title");
+    L_title = NewCaption("L_title", tr_("Title"), E_title);
+
+    DBGrid1 = new TAuthorGrid(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->SetTable(MemData);
+    DataSource1 = DBGrid1->GridModel();
+    DataSource1->setObjectName(u"DataSource1"_s);
+
+    SB_ToLink = new QToolButton(this);
+    SB_ToLink->setObjectName(u"SB_ToLink"_s);
+    SB_ToLink->setFocusPolicy(Qt::NoFocus);
+    SB_ToLink->setIcon(QIcon(u":/icons/tolink.svg"_s));
+    SB_ToLink->setIconSize(QSize(16, 16));
+    SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(u"ToolBar1"_s);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    // The buttons fill the bar, as in the design's narrow strip.
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setSpacing(0);
+    TB_Paste = NewToolButton(ToolBar1, "TB_Paste");
+    TB_LoCase = NewToolButton(ToolBar1, "TB_LoCase");
+    TB_ChangeCase = NewToolButton(ToolBar1, "TB_ChangeCase");
+    TB_ProperCase = NewToolButton(ToolBar1, "TB_ProperCase");
+    TB_WriteDSquareBrackets = NewToolButton(ToolBar1, "TB_WriteDSquareBrackets");
+
+    E_coauthors = NewEdit("E_coauthors");
+    L_coauthors = NewCaption("L_coauthors", tr_("Coauthors"), E_coauthors, true);
+    E_date = NewEdit("E_date");
+    L_date = NewCaption("L_date", tr_("Date"), E_date, true);
+    E_page = NewEdit("E_page");
+    L_page = NewCaption("L_page", tr_("Page"), E_page);
+    E_pages = NewEdit("E_pages");
+    L_pages = NewCaption("L_pages", tr_("Pages"), E_pages);
+    E_doi = NewEdit("E_doi");
+    L_doi = NewCaption("L_doi", tr_("DOI"), E_doi);
+
+    connect(E_url, &QLineEdit::textChanged, this, &TFrWithUrl0::E_urlChange);
+    connect(B_Open, &QPushButton::clicked, this, &TFrWithUrl0::B_OpenClick);
+    connect(SB_ToLink, &QToolButton::clicked, this, &TFrWithUrl0::SB_ToLinkClick);
+
+    // The shared rows at their places on the web page; each kind's page puts
+    // them where its own arrangement wants them.
+    SetBox(E_url, 32, 4, 582);
+    CaptionBefore(L_url, E_url);
+    ButtonBeside(B_Open, RightEdge(E_url), 49, E_url);
+    SetBox(E_title, 32, 31, 581);
+    CaptionBefore(L_title, E_title);
+    SetBox(DBGrid1, 3, 58, 509, 96);
+    SetBox(SB_ToLink, 512, 58, 27, 22);
+    SetBox(ToolBar1, 526, 105, 118, 29);
+    SetBox(E_coauthors, 70, 160, 415);
+    CaptionBefore(L_coauthors, E_coauthors);
+    SetBox(E_doi, 526, 160, 147);
+    CaptionBefore(L_doi, E_doi);
+    SetBox(E_date, 432, 214, 111);
+    CaptionBefore(L_date, E_date);
+    SetBox(E_page, 522, 241, 40);
+    CaptionAt(L_page, 488, E_page);
+    SetBox(E_pages, 610, 241, 69);
+    CaptionBefore(L_pages, E_pages);
+}
+
+TFrWithUrl0::~TFrWithUrl0() = default;
+
+QLineEdit* TFrWithUrl0::NewEdit(const char* Name) {
+    auto* E = new QLineEdit(this);
+    E->setObjectName(QString::fromLatin1(Name));
+    return E;
+}
+
+TEditR* TFrWithUrl0::NewEditR(const char* Name) {
+    auto* E = new TEditR(this);
+    E->setObjectName(QString::fromLatin1(Name));
+    return E;
+}
+
+QLabel* TFrWithUrl0::NewCaption(const char* Name, const QString& Text, QWidget* Buddy,
+                                bool RightJustified) {
+    auto* L = new QLabel(Text, this);
+    L->setObjectName(QString::fromLatin1(Name));
+    L->setBuddy(Buddy);
+    L->setAlignment((RightJustified ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    L->adjustSize();
+    return L;
+}
+
+QPushButton* TFrWithUrl0::NewDateButton(const char* Name) {
+    auto* B = new QPushButton(this);
+    B->setObjectName(QString::fromLatin1(Name));
+    B->setIcon(QIcon(u":/icons/today.svg"_s));
+    B->setIconSize(QSize(16, 16));
+    B->setToolTip(tr_("Write today's date"));
+    return B;
+}
+
+void TFrWithUrl0::SetBox(QWidget* W, int X, int Y, int Width, int Height) {
+    W->setGeometry(X, Y, Width, Height);
+}
+
+void TFrWithUrl0::CaptionBefore(QWidget* L, const QWidget* Box) {
+    L->setGeometry(Box->x() - GapUnit - L->width(), Box->y(), L->width(), Box->height());
+}
+
+void TFrWithUrl0::CaptionAt(QWidget* L, int X, const QWidget* Box) {
+    L->setGeometry(X, Box->y(), L->width(), Box->height());
+}
+
+void TFrWithUrl0::ButtonBeside(QWidget* B, int X, int Width, const QWidget* Box) {
+    B->setGeometry(X, Box->y() - (ButtonHeight - Box->height()) / 2, Width, ButtonHeight);
+}
+
+void TFrWithUrl0::ChainTabOrder(const QList<QWidget*>& Controls) {
+    for (qsizetype I = 0; I + 1 < Controls.size(); ++I)
+        QWidget::setTabOrder(Controls.at(I), Controls.at(I + 1));
+}
+
+QSize TFrWithUrl0::minimumSizeHint() const {
+    const QRect R = childrenRect();
+    return FDesignSize.expandedTo(QSize(R.right() + 1 + GapUnit, R.bottom() + 1 + GapUnit));
+}
+
+QSize TFrWithUrl0::sizeHint() const {
+    return minimumSizeHint();
+}
+
+void TFrWithUrl0::FrameCreate(TRecCite0* ARC, TStringCtrlList* ASCL) {
+    FRC = ARC;
+    FSCL = ASCL;
+    if (FRC)
+        FRC->SetDataSet(MemData);
+    SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
+    // The column titles come from the author part captions through the model.
+    emit DataSource1->headerDataChanged(Qt::Horizontal, 0, LabsAuthorCount - 1);
+    if (FSCL) {
+        FSCL->SetControl(u"coauthors"_s, E_coauthors);
+        FSCL->SetControl(u"doi"_s, E_doi);
+        FSCL->SetControl(u"url"_s, E_url);
+        FSCL->SetControl(u"date"_s, E_date);
+        FSCL->SetControl(u"page"_s, E_page);
+        FSCL->SetControl(u"pages"_s, E_pages);
+        FSCL->SetControl(u"title"_s, E_title);
+    }
+    if (TDM_ArrRef* Store = TDM_ArrRef::Instance()) {
+        TB_Paste->setDefaultAction(Store->A_Paste);
+        TB_LoCase->setDefaultAction(Store->A_LoCase);
+        TB_ChangeCase->setDefaultAction(Store->A_ChangeCase);
+        TB_ProperCase->setDefaultAction(Store->A_ProperCase);
+        TB_WriteDSquareBrackets->setDefaultAction(Store->A_WriteDSquareBrackets);
+    }
+    // A tool bar narrower than its buttons hides the last ones behind a menu.
+    ToolBar1->resize(ToolBar1->size().expandedTo(ToolBar1->sizeHint()));
+}
+
+void TFrWithUrl0::SetRec() {
+    if (!FRC)
+        return;
+    const QStringList& Values = FRC->SL_Val();
+    const int N = FSCL ? qMin(int(Values.size()), FSCL->Count()) : 0;
+    for (int I = 0; I < N; ++I) {
+        QWidget* C = FSCL->GetControl(I);
+        if (auto* R = qobject_cast<TCustomEditR*>(C))
+            R->SetText(Values.at(I));
+        else if (auto* E = qobject_cast<QLineEdit*>(C))
+            E->setText(Values.at(I));
+    }
+    // What was being typed into a cell belongs to the rows being replaced.
+    DBGrid1->CancelEdit();
+    MemData->DisableControls();
+    PreGridToTable(*FRC, *MemData);
+    MemData->EnableControls();
+}
+
+void TFrWithUrl0::GetRec() {
+    if (!FRC || !FSCL)
+        return;
+    QStringList& Values = FRC->SL_Val();
+    const int N = qMin(int(Values.size()), FSCL->Count());
+    for (int I = 0; I < N; ++I)
+        if (auto* E = qobject_cast<QLineEdit*>(FSCL->GetControl(I)))
+            Values[I] = E->text();
+}
+
+void TFrWithUrl0::Clear() {
+    if (FRC)
+        FRC->Clear();
+    SetRec();
+    DBGrid1->CancelEdit();
+    MemData->EmptyTable();
+}
+
+bool TFrWithUrl0::AuthorsValid(const TRecCite0& LangRec) {
+    // A cell still being typed in counts as written.
+    DBGrid1->CommitEdit();
+    QString Message;
+    if (::AuthorsValid(*MemData, LangRec, Message))
+        return true;
+    MessError(Message);
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TFrWithUrl0::PlaceLabelPairs(QWidget* L1, QWidget* E1, QWidget* L2, QWidget* E2) {
+    PlaceAfter(L1, E1);
+    PlaceAfterWide(E1, L2);
+    PlaceAfter(L2, E2);
+}
+
+bool TFrWithUrl0::CreateRefChecked(QString& S, TCiteKind Kind, const QList<TEditR*>& Required) {
+    TDM_ArrRef* Store = TDM_ArrRef::Instance();
+    if (!Store || !FRC)
+        return false;
+    try {
+        TRecCite0& LangRec = Store->CurrentRec(Kind);
+        if (!AuthorsValid(LangRec))
+            return false;
+        for (TEditR* E : Required)
+            if (!E->Valid())
+                return false;
+        GetRec();
+        // Rendering walks the author rows; the user's place in the grid stays.
+        const int Row = MemData->RecNo();
+        S = LangRec.RefToCopy(*FRC);
+        MemData->SetRecNo(Row);
+        return true;
+    } catch (const ECitomat& E) {
+        MessError(E.Message());
+        return false;
+    }
+}
+
+void TFrWithUrl0::E_urlChange() {
+    B_Open->setEnabled(E_url->ValidNoMess());
+}
+
+void TFrWithUrl0::B_OpenClick() {
+    OpenWebAddress(E_url->Text());
+}
+
+void TFrWithUrl0::SB_ToLinkClick() {
+    // The name may still be in an open cell editor.
+    DBGrid1->CommitEdit();
+    const QString First = MemData->Field(laFirst);
+    const QString Last = MemData->Field(laLast);
+    const QString Author = MemData->Field(laAuthor);
+    if (First.isEmpty() && Last.isEmpty() && Author.isEmpty())
+        return;
+    MemData->Edit();
+    // Joined as they stand, so an empty part leaves its space: the user sees
+    // which part is missing.
+    MemData->SetField(laLink, !First.isEmpty() || !Last.isEmpty() ? First + u' ' + Last : Author);
+    MemData->Post();
+}
+
+int TFrWithUrl0::MakeRoom(const QList<QWidget*>& Labels, const QList<QWidget*>& Boxes,
+                          int MinLabelLeft) {
+    int Design = 0;
+    for (const QWidget* B : Boxes)
+        Design = qMax(Design, B->x());
+    const int Left = qMax(Design, MinLabelLeft + MaxLabelWidth(Labels) + GapUnit);
+    AlignLefts(Boxes, Left);
+    RightAlignLabels(Labels, Left - GapUnit);
+    return Left - Design;
+}
+
+void TFrWithUrl0::KeepClear(const QWidget* Prev, const QList<QWidget*>& Chain, int Gap) {
+    if (Chain.isEmpty())
+        return;
+    const int Need = RightEdge(Prev) + Gap - Chain.first()->x();
+    if (Need > 0)
+        ShiftRight(Chain, Need);
+}
+
+void TFrWithUrl0::ShiftRight(const QList<QWidget*>& Controls, int Dx) {
+    for (QWidget* C : Controls)
+        C->move(C->x() + Dx, C->y());
+}

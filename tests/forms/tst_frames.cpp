@@ -1,8 +1,747 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The citation pages driven as a user drives them: real widgets found by name,
+// keys and clicks, message boxes answered through the recording sink.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
 
-class Tst_tst_frames : public QObject {
-    Q_OBJECT
+#include "forms/AuthorGridModel.h"
+#include "forms/EdiTAmp.h"
+#include "forms/xFCiteWeb.h"
+#include "model/AuthorTable.h"
+#include "model/DMArrRef.h"
+#include "support/FakePlatform.h"
+#include "support/Messages.h"
+
+using namespace Qt::StringLiterals;
+
+using TRows = QList<QStringList>;
+
+namespace {
+
+// The four pages on tabs, bound to a store that reads the built-in template
+// file, with the language given by its code: the main window's set-up.
+class TFrames {
+public:
+    explicit TFrames(const QString& Code = u"en"_s)
+        : Store(std::make_unique<TDM_ArrRef>(nullptr, u":/data/Templates.ini"_s)) {
+        Frames = {new TFrCiteWeb, new TFrCiteJournal, new TFrCiteBook, new TFrCiteNew};
+        const char* const Captions[CiteKindCount] = {"Web", "Journal", "Book", "New"};
+        for (int K = 0; K < CiteKindCount; ++K) {
+            Frames[K]->FrameCreate(Store->RecCite(TCiteKind(K)), Store->Ctrls(TCiteKind(K)));
+            Tabs.addTab(Frames[K], QString::fromLatin1(Captions[K]));
+        }
+        Store->SetLang(Store->Templates().IndexOfCode(Code));
+    }
+
+    // Shows the page of Kind in an active window, as the user sees it.
+    TFrWithUrl0* Show(TCiteKind Kind) {
+        Tabs.setCurrentIndex(Kind);
+        Tabs.show();
+        QApplication::setActiveWindow(&Tabs);
+        if (!QTest::qWaitForWindowActive(&Tabs))
+            qWarning("the window did not become active");
+        return Frames[Kind];
+    }
+
+    std::unique_ptr<TDM_ArrRef> Store;
+    QTabWidget Tabs;
+    std::array<TFrWithUrl0*, CiteKindCount> Frames{};
 };
 
-QTEST_MAIN(Tst_tst_frames)
+template <class T = QWidget>
+T* Child(const QWidget* Parent, const QString& Name) {
+    return Parent->findChild<T*>(Name);
+}
+
+void SetRows(TAuthorTable& Table, const TRows& Rows) {
+    Table.EmptyTable();
+    for (const QStringList& Row : Rows) {
+        Table.Append();
+        for (int P = 0; P < Row.size() && P < LabsAuthorCount; ++P)
+            Table.SetField(TLabsAuthor(P), Row.at(P));
+        Table.Post();
+    }
+}
+
+TRows RowsOf(const TAuthorTable& Table) {
+    TRows Result;
+    for (int R = 0; R < Table.RecordCount(); ++R) {
+        QStringList Row;
+        for (const QString& Cell : Table.Row(R))
+            Row.append(Cell);
+        Result.append(Row);
+    }
+    return Result;
+}
+
+// What the grid shows, read through its model.
+TRows RowsShown(const QAbstractItemModel& Model) {
+    TRows Result;
+    for (int R = 0; R < Model.rowCount(); ++R) {
+        QStringList Row;
+        for (int C = 0; C < Model.columnCount(); ++C)
+            Row.append(Model.index(R, C).data().toString());
+        Result.append(Row);
+    }
+    return Result;
+}
+
+const QStringList EmptyRow{QString(), QString(), QString(), QString()};
+
+// Keys go where the user's keyboard would send them: to the focused widget.
+void Type(const QString& Text) {
+    for (QChar C : Text)
+        QTest::keyClick(QApplication::focusWidget(), C.toLatin1());
+}
+
+void Key(Qt::Key K, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), K, Mods);
+}
+
+// Return in a cell editor commits once the editor has seen the key.
+void CommitWithReturn() {
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+bool IsRequiredBoxMessage(const TRecordingMessageSink::TEntry& E) {
+    return E.Kind == TMsgDlgType::mtError && E.Text.endsWith(u"needs something written"_s);
+}
+
+} // namespace
+
+class Tst_frames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void authorValidation_data();
+    void authorValidation();
+    void setRecRows_data();
+    void setRecRows();
+    void linkCopy_data();
+    void linkCopy();
+    void linkCopyOnEmptyTable();
+    void openEnabling_data();
+    void openEnabling();
+    void openRefusesNonWebAddress();
+    void createRefCheckOrder_data();
+    void createRefCheckOrder();
+    void createMatchesCore_data();
+    void createMatchesCore();
+    void createMatchesCommandLine();
+    void accessDate_data();
+    void accessDate();
+    void clearLeavesNoRows();
+    void gridModelStaysConsistent();
+    void gridEditing();
+    void gridKeepsLongImportedText();
+    void toolBarActsOnTheBoxBeingTyped();
+    void layoutFitsCaptions_data();
+    void layoutFitsCaptions();
+};
+
+void Tst_frames::authorValidation_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<TRows>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("currentRow");
+
+    QTest::newRow("no rows pass") << u"en"_s << TRows{} << QString() << 0;
+    QTest::newRow("empty rows pass") << u"en"_s << TRows{EmptyRow, EmptyRow} << QString() << 1;
+    QTest::newRow("a first name alone passes within the limit")
+        << u"en"_s << TRows{{u"Ada"_s, {}, {}, {}}} << QString() << 1;
+    QTest::newRow("link without last or author")
+        << u"en"_s << TRows{{u"Ada"_s, {}, {}, u"Ada Lovelace"_s}}
+        << u"Link to author without last or author"_s << 1;
+    QTest::newRow("last and author in one row")
+        << u"en"_s
+        << TRows{{u"John"_s, u"Smith"_s, {}, {}},
+                 {{}, u"Doe"_s, u"Jane Doe"_s, {}},
+                 {u"Ada"_s, u"Lovelace"_s, {}, {}}}
+        << u"The last and the author have a value assigned"_s << 2;
+    QTest::newRow("the highest failing row is reported")
+        << u"en"_s
+        << TRows{{{}, {}, {}, u"Somebody"_s},
+                 {u"John"_s, u"Smith"_s, {}, {}},
+                 {{}, u"Doe"_s, u"Jane Doe"_s, {}}}
+        << u"The last and the author have a value assigned"_s << 3;
+    QTest::newRow("one author where one is allowed")
+        << u"de"_s << TRows{{{}, {}, u"Homer"_s, {}}} << QString() << 1;
+    QTest::newRow("a second author where one is allowed")
+        << u"de"_s << TRows{{{}, {}, u"Homer"_s, {}}, {{}, {}, u"Hesiod"_s, {}}}
+        << u"Too many Authors"_s << 2;
+    QTest::newRow("first/last where none are allowed")
+        << u"de"_s << TRows{{u"Ada"_s, u"Lovelace"_s, {}, {}}} << u"First/Last are not allowed"_s
+        << 1;
+}
+
+// The check runs before anything is rendered; a failure names the row in the
+// error box and leaves that row current in the grid, with the grid focused.
+void Tst_frames::authorValidation() {
+    QFETCH(QString, lang);
+    QFETCH(TRows, rows);
+    QFETCH(QString, message);
+    QFETCH(int, currentRow);
+
+    TRecordingMessageSink Sink;
+    TFrames F(lang);
+    TFrWithUrl0* Fr = F.Show(ckBook);
+    Child<TEditR>(Fr, u"E_title"_s)->SetText(u"Iliad"_s);
+    SetRows(*Fr->MemData, rows);
+
+    QString S = u"untouched"_s;
+    const bool Ok = Fr->CreateRef(S);
+    QCOMPARE(Ok, message.isEmpty());
+    QCOMPARE(Fr->MemData->RecNo(), currentRow);
+    QCOMPARE(Fr->DBGrid1->currentIndex().row(), currentRow - 1);
+    if (Ok) {
+        QVERIFY(Sink.Entries.isEmpty());
+        QVERIFY(S.contains(u"Iliad"_s));
+        return;
+    }
+    QCOMPARE(S, u"untouched"_s);
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries.first().Kind, TMsgDlgType::mtError);
+    QCOMPARE(Sink.Entries.first().Text, message);
+    QCOMPARE(Fr->window()->focusWidget(), Fr->DBGrid1);
+    QCOMPARE(RowsOf(*Fr->MemData), rows);
+}
+
+void Tst_frames::setRecRows_data() {
+    QTest::addColumn<TRows>("preGrid");
+    QTest::addColumn<TRows>("shown");
+
+    const QStringList A{u"Ada"_s, u"Lovelace"_s, {}, u"Ada Lovelace"_s};
+    const QStringList B{{}, {}, u"Royal Society"_s, {}};
+    QTest::newRow("rows 1 and 2, then an empty row") << TRows{A, B} << TRows{A, B, EmptyRow};
+    QTest::newRow("a gap keeps its row so the numbers stay")
+        << TRows{EmptyRow, B} << TRows{EmptyRow, B, EmptyRow};
+    QTest::newRow("nothing staged: one empty row") << TRows{} << TRows{EmptyRow};
+    TRows Nine;
+    for (int R = 1; R <= PreGridRows; ++R)
+        Nine.append({u"First %1"_s.arg(R), u"Last %1"_s.arg(R), {}, {}});
+    QTest::newRow("all nine: no empty row") << Nine << Nine;
+    const QStringList Long{QString(100, u'f'), QString(100, u'l'), {}, QString(120, u'k')};
+    QTest::newRow("long imported texts are kept whole") << TRows{Long} << TRows{Long, EmptyRow};
+}
+
+// The import path: record values into the boxes, staged rows into the grid.
+void Tst_frames::setRecRows() {
+    QFETCH(TRows, preGrid);
+    QFETCH(TRows, shown);
+
+    TRecordingMessageSink Sink;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckWeb);
+    TRecCite0* Rec = Fr->RC();
+    Rec->ClearPreGrid();
+    for (int R = 0; R < preGrid.size(); ++R)
+        for (int P = 0; P < LabsAuthorCount; ++P)
+            Rec->PreGrid[size_t(R)][P] = preGrid.at(R).at(P);
+    Rec->SetVal(u"title"_s, u"Iliad"_s);
+    Rec->SetVal(u"url"_s, u"https://example.org/iliad"_s);
+    Rec->SetVal(u"quote"_s, u"Sing, O goddess"_s);
+
+    Fr->SetRec();
+    QCOMPARE(RowsOf(*Fr->MemData), shown);
+    QCOMPARE(RowsShown(*Fr->DataSource1), shown);
+    QCOMPARE(Child<QLineEdit>(Fr, u"E_title"_s)->text(), u"Iliad"_s);
+    QCOMPARE(Child<QLineEdit>(Fr, u"E_quote"_s)->text(), u"Sing, O goddess"_s);
+    QVERIFY(Child<QPushButton>(Fr, u"B_Open"_s)->isEnabled());
+    QVERIFY(Sink.Entries.isEmpty());
+}
+
+void Tst_frames::linkCopy_data() {
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("first without last keeps its space")
+        << QStringList{u"Ada"_s, {}, {}, {}} << u"Ada "_s;
+    QTest::newRow("last without first keeps its space")
+        << QStringList{{}, u"Lovelace"_s, {}, {}} << u" Lovelace"_s;
+    QTest::newRow("author alone") << QStringList{{}, {}, u"Homer"_s, {}} << u"Homer"_s;
+    QTest::newRow("names win over the author, an old link is replaced")
+        << QStringList{u"Ada"_s, u"Lovelace"_s, u"A. L."_s, u"Old"_s} << u"Ada Lovelace"_s;
+    QTest::newRow("nothing to copy leaves the link")
+        << QStringList{{}, {}, {}, u"Old"_s} << u"Old"_s;
+    QTest::newRow("long names are not cut")
+        << QStringList{QString(60, u'f'), QString(60, u'l'), {}, {}}
+        << QString(60, u'f') + u' ' + QString(60, u'l');
+}
+
+// The button works on the current row only and takes no focus.
+void Tst_frames::linkCopy() {
+    QFETCH(QStringList, row);
+    QFETCH(QString, link);
+
+    TRecordingMessageSink Sink;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckWeb);
+    const QStringList Other{u"John"_s, u"Smith"_s, {}, {}};
+    SetRows(*Fr->MemData, {Other, row});
+    Fr->MemData->SetRecNo(2);
+    QCOMPARE(Fr->DBGrid1->currentIndex().row(), 1);
+
+    auto* Button = Child<QToolButton>(Fr, u"SB_ToLink"_s);
+    QCOMPARE(Button->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Button->toolTip(), u"Copy First/Last or Author to Link"_s);
+    QTest::mouseClick(Button, Qt::LeftButton);
+
+    QStringList Expected = row;
+    Expected[laLink] = link;
+    QCOMPARE(RowsOf(*Fr->MemData), (TRows{Other, Expected}));
+    QCOMPARE(RowsShown(*Fr->DataSource1), (TRows{Other, Expected}));
+    QVERIFY(!Fr->MemData->Modified());
+}
+
+void Tst_frames::linkCopyOnEmptyTable() {
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckNews);
+    QTest::mouseClick(Child<QToolButton>(Fr, u"SB_ToLink"_s), Qt::LeftButton);
+    QCOMPARE(Fr->MemData->RecordCount(), 0);
+}
+
+void Tst_frames::openEnabling_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("openWhenEmptied");
+
+    QTest::newRow("web: the URL is required") << int(ckWeb) << false;
+    QTest::newRow("journal: the URL is optional") << int(ckJournal) << true;
+    QTest::newRow("book: the URL is optional") << int(ckBook) << true;
+    QTest::newRow("news: the URL is optional") << int(ckNews) << true;
+}
+
+void Tst_frames::openEnabling() {
+    QFETCH(int, kind);
+    QFETCH(bool, openWhenEmptied);
+
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(TCiteKind(kind));
+    auto* Url = Child<QLineEdit>(Fr, u"E_url"_s);
+    auto* Open = Child<QPushButton>(Fr, u"B_Open"_s);
+    QVERIFY(!Open->isEnabled());
+
+    QTest::mouseClick(Url, Qt::LeftButton);
+    QTest::keyClicks(Url, u"example.org"_s);
+    QVERIFY(Open->isEnabled());
+    QTest::keyClick(Url, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Url, Qt::Key_Backspace);
+    QCOMPARE(Url->text(), QString());
+    QCOMPARE(Open->isEnabled(), openWhenEmptied);
+}
+
+// Only web addresses go to the desktop; anything else is refused with a reason.
+void Tst_frames::openRefusesNonWebAddress() {
+    TRecordingMessageSink Sink;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckWeb);
+    Child<TEditR>(Fr, u"E_url"_s)->SetText(u"file:///etc/passwd"_s);
+    QTest::mouseClick(Child<QPushButton>(Fr, u"B_Open"_s), Qt::LeftButton);
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries.first().Kind, TMsgDlgType::mtWarning);
+    QVERIFY(Sink.Entries.first().Text.contains(u"file:///etc/passwd"_s));
+}
+
+void Tst_frames::createRefCheckOrder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<TRows>("rows");
+    // Empty: success; a box name: the required-box message with the cursor
+    // there; anything else: that author message.
+    QTest::addColumn<QString>("failure");
+
+    const TRows Bad{{{}, {}, {}, u"Somebody"_s}};
+    const QString Link = u"Link to author without last or author"_s;
+    QTest::newRow("web: empty URL is reported, Title is not checked")
+        << int(ckWeb) << QString() << QString() << QString() << TRows{} << u"E_url"_s;
+    QTest::newRow("web: empty Title")
+        << int(ckWeb) << u"example.org"_s << QString() << QString() << TRows{} << u"E_title"_s;
+    QTest::newRow("web: the author rows come first")
+        << int(ckWeb) << QString() << QString() << QString() << Bad << Link;
+    QTest::newRow("web: complete")
+        << int(ckWeb) << u"example.org"_s << u"T"_s << QString() << TRows{} << QString();
+    QTest::newRow("journal: empty Title before Journal")
+        << int(ckJournal) << QString() << QString() << QString() << TRows{} << u"E_title"_s;
+    QTest::newRow("journal: empty Journal")
+        << int(ckJournal) << QString() << u"T"_s << QString() << TRows{} << u"E_journal"_s;
+    QTest::newRow("journal: no URL needed")
+        << int(ckJournal) << QString() << u"T"_s << u"J"_s << TRows{} << QString();
+    QTest::newRow("book: empty Title")
+        << int(ckBook) << QString() << QString() << QString() << TRows{} << u"E_title"_s;
+    QTest::newRow("book: a title is enough")
+        << int(ckBook) << QString() << u"T"_s << QString() << TRows{} << QString();
+    QTest::newRow("news: the author rows come first")
+        << int(ckNews) << QString() << QString() << QString() << Bad << Link;
+    QTest::newRow("news: a title is enough")
+        << int(ckNews) << QString() << u"T"_s << QString() << TRows{} << QString();
+}
+
+// One message per failed Create, for the first check that fails; the value
+// record is only written when every check passed.
+void Tst_frames::createRefCheckOrder() {
+    QFETCH(int, kind);
+    QFETCH(QString, url);
+    QFETCH(QString, title);
+    QFETCH(QString, journal);
+    QFETCH(TRows, rows);
+    QFETCH(QString, failure);
+
+    TRecordingMessageSink Sink;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(TCiteKind(kind));
+    Child<TEditR>(Fr, u"E_url"_s)->SetText(url);
+    Child<TEditR>(Fr, u"E_title"_s)->SetText(title);
+    if (auto* Journal = Child<TEditR>(Fr, u"E_journal"_s))
+        Journal->SetText(journal);
+    SetRows(*Fr->MemData, rows);
+    Fr->RC()->SetVal(u"title"_s, u"before"_s);
+    Fr->setFocus();
+
+    QString S = u"untouched"_s;
+    const bool Ok = Fr->CreateRef(S);
+    QCOMPARE(Ok, failure.isEmpty());
+    if (Ok) {
+        QVERIFY(Sink.Entries.isEmpty());
+        QVERIFY(S.startsWith(u"{{"_s));
+        QCOMPARE(Fr->RC()->GetVal(u"title"_s), title);
+        return;
+    }
+    QCOMPARE(S, u"untouched"_s);
+    QCOMPARE(Fr->RC()->GetVal(u"title"_s), u"before"_s);
+    QCOMPARE(Sink.Entries.size(), 1);
+    if (failure.startsWith(u"E_"_s)) {
+        QVERIFY2(IsRequiredBoxMessage(Sink.Entries.first()), qPrintable(Sink.Entries.first().Text));
+        QCOMPARE(Fr->window()->focusWidget(), Child(Fr, failure));
+    } else {
+        QCOMPARE(Sink.Entries.first().Text, failure);
+    }
+}
+
+void Tst_frames::createMatchesCore_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("lang");
+
+    QTest::newRow("web, English") << int(ckWeb) << u"en"_s;
+    QTest::newRow("journal, English") << int(ckJournal) << u"en"_s;
+    QTest::newRow("book, English") << int(ckBook) << u"en"_s;
+    QTest::newRow("news, English") << int(ckNews) << u"en"_s;
+    QTest::newRow("web, French") << int(ckWeb) << u"fr"_s;
+    QTest::newRow("book, German") << int(ckBook) << u"de"_s;
+    QTest::newRow("news, Portuguese") << int(ckNews) << u"pt"_s;
+}
+
+// Every box is registered under its own label: a page filled box by box
+// renders exactly what the core renders from a record filled label by label.
+void Tst_frames::createMatchesCore() {
+    QFETCH(int, kind);
+    QFETCH(QString, lang);
+
+    TRecordingMessageSink Sink;
+    TFrames F(lang);
+    TFrWithUrl0* Fr = F.Show(TCiteKind(kind));
+    const TRows Authors = lang == u"de"_s ? TRows{{{}, {}, u"Homer"_s, u"Homer (Dichter)"_s}}
+                                          : TRows{{u"Ada"_s, u"Lovelace"_s, {}, u"Ada Lovelace"_s},
+                                                  {{}, {}, u"Royal Society"_s, {}}};
+
+    std::unique_ptr<TRecCite0> Rec = NewRecCite(TCiteKind(kind));
+    const QStringList& Labels = Fr->RC()->SL_Lab();
+    for (int I = 0; I < Labels.size(); ++I) {
+        const QString Value = u"v-"_s + Labels.at(I);
+        auto* Box = Child<QLineEdit>(Fr, u"E_"_s + Labels.at(I));
+        QVERIFY2(Box, qPrintable(Labels.at(I)));
+        QCOMPARE(F.Store->Ctrls(TCiteKind(kind))->GetControl(I), Box);
+        Box->setText(Value);
+        Rec->SetVal(Labels.at(I), Value);
+    }
+    SetRows(*Fr->MemData, Authors);
+    TAuthorTable Table;
+    SetRows(Table, Authors);
+    Rec->SetDataSet(&Table);
+
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+    QVERIFY(Sink.Entries.isEmpty());
+    QVERIFY(S.contains(u"v-title"_s));
+    QCOMPARE(S, F.Store->CurrentRec(TCiteKind(kind)).RefToCopy(*Rec));
+}
+
+// The window and the command-line tool agree on the same entry.
+void Tst_frames::createMatchesCommandLine() {
+    const QString Cli = QCoreApplication::applicationDirPath() + u"/citomat-cli"_s;
+    if (!QFile::exists(Cli))
+        QSKIP("citomat-cli is not built next to this test");
+
+    TRecordingMessageSink Sink;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckWeb);
+    Child<QLineEdit>(Fr, u"E_url"_s)->setText(u"https://example.org/a"_s);
+    Child<QLineEdit>(Fr, u"E_title"_s)->setText(u"Ein Titel"_s);
+    Child<QLineEdit>(Fr, u"E_accessdate"_s)->setText(u"2013-03-05"_s);
+    SetRows(*Fr->MemData, {{u"John"_s, u"Smith"_s, {}, {}}, {{}, {}, u"Jane Doe"_s, {}}});
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+
+    QProcess P;
+    P.start(Cli,
+            {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
+             u"--lang"_s, u"en"_s, u"--author"_s, u"John|Smith"_s, u"--author"_s, u"||Jane Doe"_s,
+             u"url=https://example.org/a"_s, u"title=Ein Titel"_s, u"accessdate=2013-03-05"_s});
+    QVERIFY(P.waitForFinished(30000));
+    QCOMPARE(P.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(P.readAllStandardOutput()), S + u'\n');
+}
+
+void Tst_frames::accessDate_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("web") << int(ckWeb) << u"BB_accessdate"_s;
+    QTest::newRow("news") << int(ckNews) << u"BB_AccessDate"_s;
+}
+
+// Today in the user's short date format (day/month/year here), nothing more.
+void Tst_frames::accessDate() {
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+
+    TFakePlatform Fake;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(TCiteKind(kind));
+    auto* Box = Child<QLineEdit>(Fr, u"E_accessdate"_s);
+    Box->setText(u"earlier"_s);
+    const QString Before = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    QTest::mouseClick(Child<QPushButton>(Fr, button), Qt::LeftButton);
+    const QString After = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    QVERIFY2(Box->text() == Before || Box->text() == After, qPrintable(Box->text()));
+    QVERIFY(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4}$"_s).match(Box->text()).hasMatch());
+}
+
+void Tst_frames::clearLeavesNoRows() {
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckJournal);
+    TRecCite0* Rec = Fr->RC();
+    Rec->PreGrid[0] = {u"Ada"_s, u"Lovelace"_s, {}, {}};
+    Rec->SetVal(u"journal"_s, u"Nature"_s);
+    Fr->SetRec();
+    QCOMPARE(Fr->MemData->RecordCount(), 2);
+    // Something still being typed in a cell goes with the rest.
+    Fr->DBGrid1->setFocus();
+    Fr->DBGrid1->setCurrentIndex(Fr->DataSource1->index(0, 0));
+    Type(u"Grace"_s);
+    QCOMPARE(Fr->DBGrid1->IsEditing(), true);
+
+    Fr->Clear();
+    QCOMPARE(Fr->MemData->RecordCount(), 0);
+    QCOMPARE(Fr->DataSource1->rowCount(), 0);
+    QCOMPARE(Child<QLineEdit>(Fr, u"E_journal"_s)->text(), QString());
+    QCOMPARE(Rec->GetVal(u"journal"_s), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(Fr->MemData->RecordCount(), 0);
+}
+
+// The model announces every change of the table in a way views can follow.
+void Tst_frames::gridModelStaysConsistent() {
+    TRecordingMessageSink Sink;
+    TFrames F(u"de"_s);
+    TFrWithUrl0* Fr = F.Show(ckBook);
+    QAbstractItemModelTester Tester(Fr->DataSource1,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QStringList Titles{u"First"_s, u"Last"_s, u"Author"_s, u"Link to author"_s};
+    for (int C = 0; C < LabsAuthorCount; ++C)
+        QCOMPARE(Fr->DataSource1->headerData(C, Qt::Horizontal).toString(), Titles.at(C));
+
+    Fr->RC()->PreGrid[0] = TLabsAuthorStr{QString(), QString(), u"Homer"_s, QString()};
+    Fr->RC()->PreGrid[2] = TLabsAuthorStr{QString(), QString(), u"Hesiod"_s, QString()};
+    Fr->SetRec();
+    QCOMPARE(Fr->DataSource1->rowCount(), 4);
+    Fr->MemData->SetRecNo(2);
+    Fr->DBGrid1->InsertRow();
+    QCOMPARE(Fr->DataSource1->rowCount(), 5);
+    QVERIFY(Fr->DataSource1->setData(Fr->DataSource1->index(1, laAuthor), u"Sappho"_s));
+    Fr->DBGrid1->AppendRow();
+    Sink.Answers = {mrYes};
+    Fr->DBGrid1->DeleteRow();
+    QCOMPARE(Fr->DataSource1->rowCount(), 5);
+    Child<TEditR>(Fr, u"E_title"_s)->SetText(u"Theogony"_s);
+    QString S;
+    QVERIFY(!Fr->CreateRef(S)); // several authors where one is allowed
+    QCOMPARE(RowsShown(*Fr->DataSource1), RowsOf(*Fr->MemData));
+    Fr->Clear();
+    QCOMPARE(Fr->DataSource1->rowCount(), 0);
+    QVERIFY(!QTest::currentTestFailed());
+}
+
+// Typing, Tab between cells, appending below the last row, dropping an
+// untouched new row, inserting and deleting with confirmation.
+void Tst_frames::gridEditing() {
+    TRecordingMessageSink Sink;
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckWeb);
+    TAuthorGrid* Grid = Fr->DBGrid1;
+    TAuthorTable* T = Fr->MemData;
+    auto* Title = Child<QLineEdit>(Fr, u"E_title"_s);
+
+    // An empty grid offers a row to type in as soon as it gets the focus.
+    Grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(T->RecordCount(), 1);
+    Type(u"Ada"_s);
+    Key(Qt::Key_Tab);
+    Type(u"Lovelace"_s);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab); // past the last cell of the last row
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(RowsOf(*T).first(), (QStringList{u"Ada"_s, u"Lovelace"_s, {}, {}}));
+    QCOMPARE(Grid->currentIndex(), Fr->DataSource1->index(1, 0));
+    QCOMPARE(T->RecNo(), 2);
+
+    // Leaving the grid drops the new row nobody wrote in.
+    Title->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(T->RecordCount(), 1);
+
+    // Down on the last row appends; Up leaves the untouched row again.
+    Grid->setFocus(Qt::TabFocusReason);
+    Grid->setCurrentIndex(Fr->DataSource1->index(0, 1));
+    Key(Qt::Key_Down);
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(Grid->currentIndex(), Fr->DataSource1->index(1, 1));
+    Key(Qt::Key_Down); // an untouched row is not followed by another
+    QCOMPARE(T->RecordCount(), 2);
+    Key(Qt::Key_Up);
+    QCOMPARE(T->RecordCount(), 1);
+    QCOMPARE(T->RecNo(), 1);
+
+    // Insert puts a row before the current one; the cell editor stops at the
+    // column's length.
+    Grid->setCurrentIndex(Fr->DataSource1->index(0, 0));
+    Key(Qt::Key_Insert);
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(T->RecNo(), 1);
+    Type(QString(45, u'x'));
+    CommitWithReturn();
+    QCOMPARE(T->Row(0)[laFirst], QString(LabsAuthorMaxLength(laFirst), u'x'));
+    QCOMPARE(T->Row(1)[laFirst], u"Ada"_s);
+
+    // A name still in the cell editor counts for the link copy.
+    Grid->setCurrentIndex(Fr->DataSource1->index(1, 1));
+    Type(u"Byron"_s);
+    QCOMPARE(Grid->IsEditing(), true);
+    QTest::mouseClick(Fr->SB_ToLink, Qt::LeftButton);
+    QCOMPARE(T->Row(1)[laLink], u"Ada Byron"_s);
+
+    // Deleting asks first; No keeps the row.
+    Grid->setFocus(Qt::OtherFocusReason);
+    Grid->setCurrentIndex(Fr->DataSource1->index(1, 0));
+    Sink.Answers = {mrNo};
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries.first().Kind, TMsgDlgType::mtConfirmation);
+    QCOMPARE(Sink.Entries.first().Text, u"Delete the author row?"_s);
+    Sink.Answers = {mrYes};
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(T->RecordCount(), 1);
+    QCOMPARE(T->Row(0)[laFirst], QString(LabsAuthorMaxLength(laFirst), u'x'));
+    QCOMPARE(RowsShown(*Fr->DataSource1), RowsOf(*T));
+}
+
+// Opening and closing a cell must not cut a text longer than can be typed.
+void Tst_frames::gridKeepsLongImportedText() {
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckWeb);
+    const QString Long = u"[[Ada Lovelace|"_s + QString(90, u'a') + u"]]"_s;
+    Fr->RC()->ClearPreGrid();
+    Fr->RC()->PreGrid[0] = TLabsAuthorStr{QString(), QString(), QString(), Long};
+    Fr->SetRec();
+    Fr->DBGrid1->setFocus();
+    Fr->DBGrid1->setCurrentIndex(Fr->DataSource1->index(0, laLink));
+    Key(Qt::Key_F2);
+    QCOMPARE(Fr->DBGrid1->IsEditing(), true);
+    Key(Qt::Key_End);
+    CommitWithReturn();
+    QVERIFY(!Fr->DBGrid1->IsEditing());
+    QCOMPARE(Fr->MemData->Row(0)[laLink], Long);
+}
+
+// The tool bar's buttons leave the focus in the box, so the action reaches it.
+void Tst_frames::toolBarActsOnTheBoxBeingTyped() {
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(ckBook);
+    auto* Title = Child<QLineEdit>(Fr, u"E_title"_s);
+    QTest::mouseClick(Title, Qt::LeftButton);
+    QTest::keyClicks(Title, u"THE ILIAD"_s);
+    QTest::mouseClick(Child<QToolButton>(Fr, u"TB_LoCase"_s), Qt::LeftButton);
+    QCOMPARE(Title->text(), u"the iliad"_s);
+    QCOMPARE(QApplication::focusWidget(), Title);
+}
+
+void Tst_frames::layoutFitsCaptions_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("web") << int(ckWeb);
+    QTest::newRow("journal") << int(ckJournal);
+    QTest::newRow("book") << int(ckBook);
+    QTest::newRow("news") << int(ckNews);
+}
+
+// In the running font: no control covers another or leaves the page, every
+// caption shows its whole text just before its box, and the tool bar shows
+// all five buttons.
+void Tst_frames::layoutFitsCaptions() {
+    QFETCH(int, kind);
+
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(TCiteKind(kind));
+    const QRect Page(QPoint(0, 0), Fr->minimumSizeHint());
+    QList<QWidget*> Controls;
+    for (QObject* O : Fr->children())
+        if (auto* W = qobject_cast<QWidget*>(O); W && !W->isWindow() && !W->isHidden())
+            Controls.append(W);
+    QVERIFY(Controls.size() > 20);
+    for (qsizetype I = 0; I < Controls.size(); ++I) {
+        const QWidget* A = Controls.at(I);
+        QVERIFY2(Page.contains(A->geometry()), qPrintable(A->objectName()));
+        for (qsizetype J = I + 1; J < Controls.size(); ++J) {
+            const QWidget* B = Controls.at(J);
+            QVERIFY2(!A->geometry().intersects(B->geometry()),
+                     qPrintable(A->objectName() + u" covers "_s + B->objectName()));
+        }
+        if (auto* L = qobject_cast<const QLabel*>(A)) {
+            const QWidget* Box = L->buddy();
+            QVERIFY2(Box, qPrintable(L->objectName()));
+            QVERIFY2(L->width() >= L->sizeHint().width(), qPrintable(L->objectName()));
+            QVERIFY2(L->geometry().right() < Box->x(), qPrintable(L->objectName()));
+            QCOMPARE(L->y(), Box->y());
+        }
+    }
+    for (const char* Name :
+         {"TB_Paste", "TB_LoCase", "TB_ChangeCase", "TB_ProperCase", "TB_WriteDSquareBrackets"})
+        QVERIFY2(Child(Fr, QString::fromLatin1(Name))->isVisible(), Name);
+
+    if (kind == ckWeb) {
+        // Quote does not widen the left column but lines up with it.
+        auto RightOf = [Fr](const char* Name) {
+            const QWidget* W = Child(Fr, QString::fromLatin1(Name));
+            return W->x() + W->width();
+        };
+        QCOMPARE(RightOf("L_quote"), RightOf("L_editor"));
+        QCOMPARE(RightOf("L_coauthors"), RightOf("L_editor"));
+        QCOMPARE(Child(Fr, u"E_quote"_s)->x(), Child(Fr, u"E_editor"_s)->x());
+    }
+}
+
+QTEST_MAIN(Tst_frames)
 #include "tst_frames.moc"
