@@ -133,8 +133,7 @@ TRecCiteNewCtrls::TRecCiteNewCtrls() {
     AddLabels(*this, {"agency", "publisher", "accessdate"});
 }
 
-TDM_ArrRef::TDM_ArrRef(QObject* Parent, const QString& TemplatesFile)
-    : QObject(Parent), FIniFLS(std::make_unique<THlpIniFLoadSave>()) {
+TDM_ArrRef::TDM_ArrRef(QObject* Parent, const QString& TemplatesFile) : TModIniLS(Parent) {
     GInstance = this;
     CreateActions();
     WithRef = true;
@@ -145,22 +144,24 @@ TDM_ArrRef::TDM_ArrRef(QObject* Parent, const QString& TemplatesFile)
     FCtrls[ckJournal] = std::make_unique<TRecCiteJournalCtrls>();
     FCtrls[ckBook] = std::make_unique<TRecCiteBookCtrls>();
     FCtrls[ckNews] = std::make_unique<TRecCiteNewCtrls>();
+    if (!HasIniFLS())
+        return; // another copy runs: nothing of the user's is read
 
     if (!TemplatesFile.isEmpty()) {
         FTemplatesFN = TemplatesFile;
-        FIniFLS->SetIniFileName(TemplatesFile);
+        IniFLS().SetIniFileName(TemplatesFile);
     } else {
-        FIniFLS->SetIniFileNameDataPath(u"Templates"_s);
-        FTemplatesFN = FIniFLS->IniFileName();
+        IniFLS().SetIniFileNameDataPath(u"Templates"_s);
+        FTemplatesFN = IniFLS().IniFileName();
         if (!QFileInfo::exists(FTemplatesFN))
             WriteDefaultTemplates();
     }
-    FIniFLS->CreateIniFileR();
-    const TNewIniFile& Ini = *FIniFLS->IniFile();
+    IniFLS().CreateIniFileR();
+    const TNewIniFile& Ini = *IniFLS().IniFile();
     if (!Ini.LoadError().isEmpty())
         MessError(Ini.LoadError());
     FSet.Load(Ini);
-    FIniFLS->FreeIniFile();
+    IniFLS().FreeIniFile();
     if (FSet.LangCount() == 0 && Ini.LoadError().isEmpty())
         MessError(FormatS(tr_("The template file\r\n%s\r\nlists no languages"), {FTemplatesFN}));
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "app/ModIni.h"
 #include "model/TemplateSet.h"
 #include "support/StringIntList.h"
 
@@ -59,12 +60,13 @@ public:
 // records of every kind and language, the four value records and control lists,
 // the language and month lists), the current language and its enabling pass, the
 // reference-tag option and the five text actions.
-class TDM_ArrRef : public QObject {
+class TDM_ArrRef : public TModIniLS {
     Q_OBJECT
 
 public:
-    // Reads the template file from the per-user folder (writing the built-in
-    // default there first when it is missing). TemplatesFile overrides the file
+    // Runs the one-copy rule and makes the settings helper (the bases), then
+    // reads the template file from the per-user folder, writing the built-in
+    // default there first when it is missing. TemplatesFile overrides the file
     // (tests); an empty one means the per-user file.
     explicit TDM_ArrRef(QObject* Parent = nullptr, const QString& TemplatesFile = QString());
     ~TDM_ArrRef() override;
@@ -103,7 +105,6 @@ public:
     const QStringList& SL_Langs() const { return FSet.SL_Langs(); }
     const QStringList& SL_Months() const { return FSet.SL_Months(); }
     const QString& TemplatesFN() const { return FTemplatesFN; }
-    THlpIniFLoadSave& IniFLS() const { return *FIniFLS; }
 
     // Opens the template file in the program the desktop associates with it.
     void EditTemplatesFN();
@@ -126,7 +127,6 @@ private:
     void CreateActions();
     void WriteDefaultTemplates();
 
-    std::unique_ptr<THlpIniFLoadSave> FIniFLS;
     TTemplateSet FSet;
     std::array<std::unique_ptr<TRecCite0>, CiteKindCount> FRecs;
     std::array<std::unique_ptr<TStringCtrlList>, CiteKindCount> FCtrls;
