@@ -32,8 +32,7 @@ cmake --build "$BUILD" -j "$JOBS"
 case "${1:-}" in
     start)
         shift
-        # Until the window program exists, show what the command-line tool knows.
-        exec "$BUILD/bin/citomat-cli" langs "$@"
+        exec "$BUILD/bin/citomat" "$@"
         ;;
     test)
         cd "$BUILD"
