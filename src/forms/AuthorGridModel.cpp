@@ -305,6 +305,18 @@ QModelIndex TAuthorGrid::moveCursor(CursorAction Action, Qt::KeyboardModifiers M
     return QTableView::moveCursor(Action, Modifiers);
 }
 
+void TAuthorGrid::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
+    // Tab out of the last cell of an empty new row goes on to the next control
+    // at once, as Tab does when no cell is being edited.
+    const QModelIndex Current = currentIndex();
+    const bool Leave = Hint == QAbstractItemDelegate::EditNextItem && FModel && Current.isValid() &&
+                       Current.row() == FModel->rowCount() - 1 &&
+                       Current.column() == FModel->columnCount() - 1 && IsFreshRow(Current.row());
+    QTableView::closeEditor(Editor, Hint);
+    if (Leave)
+        QAbstractScrollArea::focusNextPrevChild(true);
+}
+
 void TAuthorGrid::keyPressEvent(QKeyEvent* Event) {
     const Qt::KeyboardModifiers Mods =
         Event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);

@@ -100,6 +100,9 @@ public slots:
     // Deletes the current row once the user confirms it.
     void DeleteRow();
 
+protected slots:
+    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+
 protected:
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     void keyPressEvent(QKeyEvent* Event) override;

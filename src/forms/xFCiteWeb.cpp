@@ -3,6 +3,7 @@
 #include "forms/xFCiteWeb.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,20 @@ namespace {
 QString TodayText() {
     return QDate::currentDate().toString(Platform().ShortDateFormat());
 }
+
+// The widest date of a year in the user's short date format, for sizing the box.
+QString WidestDate(const QFontMetrics& Fm) {
+    QString Widest;
+    for (int Month = 1; Month <= 12; ++Month) {
+        const QString Text = QDate(2000, Month, 28).toString(Platform().ShortDateFormat());
+        if (Fm.horizontalAdvance(Text) > Fm.horizontalAdvance(Widest))
+            Widest = Text;
+    }
+    return Widest;
+}
+
+// A hyphenated ISBN-13, the longest usual form.
+const QString SampleIsbn = QStringLiteral("978-3-16-148410-0");
 
 } // namespace
 
@@ -144,6 +159,7 @@ void TFrCiteWeb::FrameCreate(TRecCite0* ARC, TStringCtrlList* ASCL) {
 
     MakeRoom({L_doi}, {E_doi}, RightEdge(E_coauthors) + WideGap());
     MakeRoom({L_accessdate}, {E_accessdate}, RightEdge(E_location) + WideGap());
+    FitSample(E_accessdate, WidestDate(E_accessdate->fontMetrics()));
     BB_accessdate->move(RightEdge(E_accessdate) + 1, BB_accessdate->y());
     KeepClear(BB_accessdate, {L_page, E_page, L_pages, E_pages}, WideGap());
 }
@@ -338,6 +354,7 @@ void TFrCiteBook::FrameCreate(TRecCite0* ARC, TStringCtrlList* ASCL) {
               GapUnit);
     MakeRoom({L_location}, {E_location}, RightEdge(E_publisher) + WideGap());
     MakeRoom({L_isbn}, {E_isbn}, RightEdge(E_year) + WideGap());
+    FitSample(E_isbn, SampleIsbn);
     MakeRoom({L_doi}, {E_doi}, RightEdge(E_isbn) + WideGap());
     MakeRoom({L_url}, {E_url}, GapUnit);
     PlaceAdjacent(E_url, B_Open);
@@ -418,6 +435,7 @@ void TFrCiteNew::FrameCreate(TRecCite0* ARC, TStringCtrlList* ASCL) {
     MakeRoom({L_date}, {E_date}, qMax(RightEdge(E_coauthors), RightEdge(DBGrid1)) + WideGap());
     AlignLefts({E_accessdate}, E_date->x());
     RightAlignLabels({L_accessdate}, E_accessdate->x() - GapUnit);
+    FitSample(E_accessdate, WidestDate(E_accessdate->fontMetrics()));
     PlaceAdjacent(E_accessdate, BB_AccessDate);
 }
 

@@ -3,6 +3,7 @@
 #include "forms/xFWUrl0.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -168,8 +169,20 @@ void TFrWithUrl0::ButtonBeside(QWidget* B, int X, int Width, const QWidget* Box)
 }
 
 void TFrWithUrl0::ChainTabOrder(const QList<QWidget*>& Controls) {
-    for (qsizetype I = 0; I + 1 < Controls.size(); ++I)
-        QWidget::setTabOrder(Controls.at(I), Controls.at(I + 1));
+    FTabOrder = Controls;
+    ApplyTabOrder();
+}
+
+void TFrWithUrl0::ApplyTabOrder() {
+    for (qsizetype I = 0; I + 1 < FTabOrder.size(); ++I)
+        QWidget::setTabOrder(FTabOrder.at(I), FTabOrder.at(I + 1));
+}
+
+bool TFrWithUrl0::event(QEvent* Event) {
+    const bool Result = QFrame::event(Event);
+    if (Event->type() == QEvent::ParentChange && parentWidget())
+        ApplyTabOrder();
+    return Result;
 }
 
 QSize TFrWithUrl0::minimumSizeHint() const {
@@ -326,6 +339,15 @@ void TFrWithUrl0::KeepClear(const QWidget* Prev, const QList<QWidget*>& Chain, i
     const int Need = RightEdge(Prev) + Gap - Chain.first()->x();
     if (Need > 0)
         ShiftRight(Chain, Need);
+}
+
+void TFrWithUrl0::FitSample(QLineEdit* E, const QString& Sample) {
+    // The box's own size hint is 17 'x' wide plus its frame and margins.
+    const QFontMetrics Fm = E->fontMetrics();
+    const int Chrome = E->sizeHint().width() - Fm.horizontalAdvance(u'x') * 17;
+    const int Needed = Fm.horizontalAdvance(Sample) + Chrome + 1;
+    if (E->width() < Needed)
+        E->resize(Needed, E->height());
 }
 
 void TFrWithUrl0::ShiftRight(const QList<QWidget*>& Controls, int Dx) {

@@ -115,8 +115,12 @@ protected:
     // A button ButtonHeight high, centred on the row of Box, starting at X.
     static void ButtonBeside(QWidget* B, int X, int Width, const QWidget* Box);
     void SetDesignSize(int Width, int Height) { FDesignSize = QSize(Width, Height); }
-    // Tab moves through Controls in this order.
-    static void ChainTabOrder(const QList<QWidget*>& Controls);
+    // Tab moves through Controls in this order (kept and set again whenever the
+    // frame is put into another parent, see event()).
+    void ChainTabOrder(const QList<QWidget*>& Controls);
+    // A tab order set while the frame is a window of its own does not survive
+    // its embedding, so it is set again once the frame has its parent.
+    bool event(QEvent* Event) override;
 
     // Wider captions than the design font had (a bigger font, a translation)
     // must not push a caption off the frame or into its neighbour.
@@ -130,6 +134,9 @@ protected:
     // after Prev's right edge.
     static void KeepClear(const QWidget* Prev, const QList<QWidget*>& Chain, int Gap);
     static void ShiftRight(const QList<QWidget*>& Controls, int Dx);
+    // Widens E, when needed, so that Sample shows whole in it: values of a fixed
+    // form (a date, an ISBN) should be readable without scrolling.
+    static void FitSample(QLineEdit* E, const QString& Sample);
 
     static constexpr int BoxHeight = 21;
     static constexpr int ButtonHeight = 25;
@@ -137,6 +144,9 @@ protected:
     TRecCite0* FRC = nullptr;
 
 private:
+    void ApplyTabOrder();
+
+    QList<QWidget*> FTabOrder;
     TStringCtrlList* FSCL = nullptr;
     QSize FDesignSize{726, 388};
 };

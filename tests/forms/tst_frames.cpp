@@ -151,6 +151,8 @@ private slots:
     void toolBarActsOnTheBoxBeingTyped();
     void layoutFitsCaptions_data();
     void layoutFitsCaptions();
+    void tabOrder_data();
+    void tabOrder();
 };
 
 void Tst_frames::authorValidation_data() {
@@ -609,8 +611,11 @@ void Tst_frames::gridEditing() {
     QCOMPARE(Grid->currentIndex(), Fr->DataSource1->index(1, 0));
     QCOMPARE(T->RecNo(), 2);
 
-    // Leaving the grid drops the new row nobody wrote in.
-    Title->setFocus(Qt::MouseFocusReason);
+    // Tab through the new row nobody wrote in leaves the grid, and the row
+    // goes (Coauthors is disabled in English, so Editor comes next).
+    for (int C = 0; C < LabsAuthorCount; ++C)
+        Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child(Fr, u"E_editor"_s));
     QCOMPARE(T->RecordCount(), 1);
 
     // Down on the last row appends; Up leaves the untouched row again.
@@ -624,6 +629,13 @@ void Tst_frames::gridEditing() {
     Key(Qt::Key_Up);
     QCOMPARE(T->RecordCount(), 1);
     QCOMPARE(T->RecNo(), 1);
+
+    // So does going to another control.
+    Key(Qt::Key_Down);
+    QCOMPARE(T->RecordCount(), 2);
+    QTest::mouseClick(Title, Qt::LeftButton);
+    QCOMPARE(T->RecordCount(), 1);
+    Grid->setFocus(Qt::MouseFocusReason);
 
     // Insert puts a row before the current one; the cell editor stops at the
     // column's length.
@@ -741,6 +753,59 @@ void Tst_frames::layoutFitsCaptions() {
         QCOMPARE(RightOf("L_coauthors"), RightOf("L_editor"));
         QCOMPARE(Child(Fr, u"E_quote"_s)->x(), Child(Fr, u"E_editor"_s)->x());
     }
+}
+
+void Tst_frames::tabOrder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("order");
+    // English disables Coauthors and Month (it never writes them); Open is
+    // disabled while the URL box has not changed.
+    QTest::newRow("web") << int(ckWeb)
+                         << QStringList{u"E_url"_s,    u"E_title"_s,      u"DBGrid1"_s,
+                                        u"E_editor"_s, u"E_publisher"_s,  u"E_location"_s,
+                                        u"E_doi"_s,    u"E_booktitle"_s,  u"E_date"_s,
+                                        u"E_year"_s,   u"E_accessdate"_s, u"BB_accessdate"_s,
+                                        u"E_page"_s,   u"E_pages"_s,      u"E_quote"_s};
+    QTest::newRow("journal") << int(ckJournal)
+                             << QStringList{u"E_title"_s,  u"DBGrid1"_s,     u"E_journal"_s,
+                                            u"E_volume"_s, u"E_publisher"_s, u"E_location"_s,
+                                            u"E_date"_s,   u"E_year"_s,      u"E_issue"_s,
+                                            u"E_page"_s,   u"E_pages"_s,     u"E_issn"_s,
+                                            u"E_doi"_s,    u"E_url"_s};
+    QTest::newRow("book") << int(ckBook)
+                          << QStringList{u"E_title"_s,     u"DBGrid1"_s,    u"E_chapter"_s,
+                                         u"E_publisher"_s, u"E_location"_s, u"E_edition"_s,
+                                         u"E_volume"_s,    u"E_page"_s,     u"E_pages"_s,
+                                         u"E_date"_s,      u"E_year"_s,     u"E_isbn"_s,
+                                         u"E_doi"_s,       u"E_url"_s};
+    QTest::newRow("news") << int(ckNews)
+                          << QStringList{u"E_url"_s,        u"E_title"_s,       u"DBGrid1"_s,
+                                         u"E_agency"_s,     u"E_publisher"_s,   u"E_date"_s,
+                                         u"E_accessdate"_s, u"BB_AccessDate"_s, u"E_page"_s,
+                                         u"E_pages"_s,      u"E_doi"_s};
+}
+
+// Tab walks the page in its reading order; the grid lets Tab through once
+// the new row it offers has stayed empty.
+void Tst_frames::tabOrder() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, order);
+
+    TFrames F;
+    TFrWithUrl0* Fr = F.Show(TCiteKind(kind));
+    Child(Fr, order.first())->setFocus(Qt::TabFocusReason);
+    QStringList Seen{QApplication::focusWidget()->objectName()};
+    for (int Presses = 0; Seen.size() < order.size() && Presses < 100; ++Presses) {
+        Key(Qt::Key_Tab);
+        QWidget* W = QApplication::focusWidget();
+        // Inside the grid, Tab walks the cells of the new row it offers.
+        const bool InGrid = W && (W == Fr->DBGrid1 || Fr->DBGrid1->isAncestorOf(W));
+        if (InGrid && Seen.last() == u"DBGrid1"_s)
+            continue;
+        Seen.append(InGrid ? u"DBGrid1"_s : W ? W->objectName() : QString());
+    }
+    QCOMPARE(Seen, order);
+    QCOMPARE(Fr->MemData->RecordCount(), 0);
 }
 
 QTEST_MAIN(Tst_frames)
