@@ -1,6 +1,7 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliApp.h"
+#include "cli/CliConvert.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -433,6 +434,10 @@ int TCli::Run(QStringList Args) {
             return Import(Args);
         if (Command == u"translate"_s)
             return Translate(Args);
+        if (Command == u"convert"_s) {
+            LoadTemplates();
+            return RunConvert(Args, FSet, FIn, FOut, FErr);
+        }
         Fail(csUsage, FormatS(u"Unknown command %s"_s, {Command}));
     } catch (const TCliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');
