@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MessageForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -26,17 +27,17 @@ struct TButtonInfo {
 
 // Left-to-right order of the row. Close is never offered.
 constexpr TButtonInfo ButtonInfos[] = {
-    {mbYes, "Yes", "B_Yes", mrYes},
-    {mbNo, "No", "B_No", mrNo},
-    {mbOK, "OK", "B_OK", mrOk},
-    {mbCancel, "Cancel", "B_Cancel", mrCancel},
-    {mbAbort, "Abort", "B_Abort", mrAbort},
-    {mbRetry, "Retry", "B_Retry", mrRetry},
-    {mbIgnore, "Ignore", "B_Ignore", mrIgnore},
-    {mbAll, "All", "B_All", mrAll},
+    {mbYes, N_("Yes"), "B_Yes", mrYes},
+    {mbNo, N_("No"), "B_No", mrNo},
+    {mbOK, N_("OK"), "B_OK", mrOk},
+    {mbCancel, N_("Cancel"), "B_Cancel", mrCancel},
+    {mbAbort, N_("Abort"), "B_Abort", mrAbort},
+    {mbRetry, N_("Retry"), "B_Retry", mrRetry},
+    {mbIgnore, N_("Ignore"), "B_Ignore", mrIgnore},
+    {mbAll, N_("All"), "B_All", mrAll},
     {mbNoToAll, "No to All", "B_NoToAll", mrNoToAll},
     {mbYesToAll, "Yes to All", "B_YesToAll", mrYesToAll},
-    {mbHelp, "Help", "B_Help", mrHelp},
+    {mbHelp, N_("Help"), "B_Help", mrHelp},
 };
 
 // N * Value / Denominator rounded to the nearest integer (halves away from zero).
@@ -335,6 +336,11 @@ QMessageBox::StandardButton ShowBox(QMessageBox::Icon Icon, const QString& Msg,
                                     QMessageBox::StandardButtons Buttons) {
     QMessageBox Box(Icon, QGuiApplication::applicationDisplayName(), Msg, Buttons);
     Box.setTextFormat(Qt::PlainText);
+    // The captions come from the program's own catalogue, like every other text.
+    for (const auto& [Button, Caption] :
+         {std::pair{QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Ok, "OK"}})
+        if (QAbstractButton* B = Box.button(Button))
+            B->setText(tr_(Caption));
     return static_cast<QMessageBox::StandardButton>(Box.exec());
 }
 

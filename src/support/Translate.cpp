@@ -3,6 +3,7 @@
 #include "support/Translate.h"
 
 #include <QFile>
+#include <clocale>
 #include <libintl.h>
 
 namespace {
@@ -14,6 +15,21 @@ QString tr_(const char* Text) {
 }
 
 void InitTranslations(const QString& LocaleDir) {
+    // A user locale that is not generated on this machine leaves the "C" locale,
+    // under which gettext ignores the language. C.UTF-8 always exists and honours
+    // LANGUAGE, which is then taken from the locale variables when unset.
+    if (!setlocale(LC_ALL, "")) {
+        setlocale(LC_ALL, "C.UTF-8");
+        if (qEnvironmentVariableIsEmpty("LANGUAGE")) {
+            for (const char* Name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+                const QByteArray Value = qgetenv(Name).split('.').first();
+                if (!Value.isEmpty()) {
+                    qputenv("LANGUAGE", Value);
+                    break;
+                }
+            }
+        }
+    }
     bindtextdomain(Domain, QFile::encodeName(LocaleDir).constData());
     bind_textdomain_codeset(Domain, "UTF-8");
 }
