@@ -115,6 +115,10 @@ void TFCitomatic::BuildControls() {
 
     P_Top = Named(new QWidget(Client), u"P_Top"_s);
     P_Top->setFixedHeight(32);
+    // The window keeps its size when the bar is hidden on the Created tab.
+    QSizePolicy Keep = P_Top->sizePolicy();
+    Keep.setRetainSizeWhenHidden(true);
+    P_Top->setSizePolicy(Keep);
     Column->addWidget(P_Top);
     L_Language = Named(new QLabel(tr_("Language"), P_Top), u"L_Language"_s);
     CB_Language = Named(new QComboBox(P_Top), u"CB_Language"_s);
