@@ -157,12 +157,12 @@ TDM_ArrRef::TDM_ArrRef(QObject* Parent, const QString& TemplatesFile) : TModIniL
             WriteDefaultTemplates();
     }
     IniFLS().CreateIniFileR();
-    const TNewIniFile& Ini = *IniFLS().IniFile();
-    if (!Ini.LoadError().isEmpty())
-        MessError(Ini.LoadError());
-    FSet.Load(Ini);
+    const QString LoadError = IniFLS().IniFile()->LoadError();
+    if (!LoadError.isEmpty())
+        MessError(LoadError);
+    FSet.Load(*IniFLS().IniFile());
     IniFLS().FreeIniFile();
-    if (FSet.LangCount() == 0 && Ini.LoadError().isEmpty())
+    if (FSet.LangCount() == 0 && LoadError.isEmpty())
         MessError(FormatS(tr_("The template file\r\n%s\r\nlists no languages"), {FTemplatesFN}));
 }
 
