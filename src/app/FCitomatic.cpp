@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/ConvertDialog.h"
 #include "created/xFEdiMemoS.h"
 #include "forms/xFCiteWeb.h"
 #include "model/CiteImport.h"
@@ -154,9 +155,12 @@ void TFCitomatic::BuildControls() {
     MI_F_MinimizeAfterCopy =
         Named(new QAction(tr_("Minimize program after copy"), this), u"MI_F_MinimizeAfterCopy"_s);
     MI_F_MinimizeAfterCopy->setCheckable(true);
+    MI_F_ConvertArticle =
+        Named(new QAction(tr_("Convert article..."), this), u"MI_F_ConvertArticle"_s);
     MI_F_Sep1 = Named(new QAction(this), u"MI_F_Sep1"_s);
     MI_F_Sep1->setSeparator(true);
     InsertFileEntry(MI_F_EditTemplate);
+    InsertFileEntry(MI_F_ConvertArticle);
     InsertFileEntry(MI_F_MinimizeAfterCopy);
     InsertFileEntry(MI_F_Sep1);
 
@@ -168,6 +172,7 @@ void TFCitomatic::BuildControls() {
     connect(B_Import, &QPushButton::clicked, this, &TFCitomatic::B_ImportClick);
     connect(B_WikiHelp, &QPushButton::clicked, this, &TFCitomatic::B_WikiHelpClick);
     connect(MI_F_EditTemplate, &QAction::triggered, this, &TFCitomatic::MI_F_EditTemplateClick);
+    connect(MI_F_ConvertArticle, &QAction::triggered, this, &TFCitomatic::MI_F_ConvertArticleClick);
 }
 
 void TFCitomatic::FormCreate() {
@@ -352,4 +357,9 @@ void TFCitomatic::B_WikiHelpClick() {
 
 void TFCitomatic::MI_F_EditTemplateClick() {
     FStore.EditTemplatesFN();
+}
+
+void TFCitomatic::MI_F_ConvertArticleClick() {
+    TFConvertArticle Dialog(FStore, this);
+    Dialog.exec();
 }

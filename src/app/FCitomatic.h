@@ -62,6 +62,7 @@ public:
 
     QAction* MI_F_EditTemplate;
     QAction* MI_F_MinimizeAfterCopy;
+    QAction* MI_F_ConvertArticle;
     QAction* MI_F_Sep1;
 
     TPos PS_Main;
@@ -76,6 +77,7 @@ public slots:
     void B_ImportClick();
     void B_WikiHelpClick();
     void MI_F_EditTemplateClick();
+    void MI_F_ConvertArticleClick();
 
 protected:
     // The window closes only when the Created page is safe.
