@@ -1,1 +1,94 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include "model/CiteFinder.h"
+
+class TTemplateSet;
+
+// Why a citation cannot be carried over to the target language whole.
+enum class TLossKind {
+    Unplaced,     // the parameter fits no field and no author part of its own language
+    NoTargetName, // the target language has no name for the field or author part
+    NotWritten,   // the kind never writes that field
+    AuthorLimit,  // the author row lies beyond what the target language allows
+    LineBreak,    // the value spans lines, and would be joined into one
+    Overwritten,  // a later parameter feeds the same field and would replace this one
+    NoTemplate,   // the target language has no template name for the kind
+    Unreadable,   // the call cannot be read back whole (markup the import takes apart)
+    TooDeep,      // nested in too many other citations to be taken apart
+};
+
+// One parameter that stopped (or, lossy, was dropped from) a conversion.
+struct TParamLoss {
+    TLossKind Kind;
+    QString Param; // its name as written; empty when the whole call is concerned
+};
+
+enum class TCiteOutcome {
+    Converted, // rewritten in the target language, nothing lost
+    Kept,      // left exactly as it was, because something would have been lost
+    Lossy,     // rewritten although something was lost, as asked
+};
+
+// What became of one citation call of the input.
+struct TCiteResult {
+    qsizetype Start = 0; // extent in the input, in its code units
+    qsizetype End = 0;
+    int Line = 0;     // 1-based line of the call's start
+    QString Template; // the template name as written
+    TCiteOutcome Outcome = TCiteOutcome::Kept;
+    QList<TParamLoss> Losses;
+};
+
+struct TConvertOptions {
+    bool Lossy = false; // rewrite citations even when a parameter would be lost
+};
+
+// Counts and the fate of every citation call found, in the order of the text.
+struct TConvertReport {
+    int Found = 0;
+    int Converted = 0;
+    int Kept = 0;
+    int Lossy = 0;
+    QList<TCiteResult> Citations;
+};
+
+struct TConvertResult {
+    QString Text;
+    TConvertReport Report;
+    bool Cancelled = false; // Progress asked to stop; Text is then empty
+};
+
+struct TConvertUtf8Result {
+    QByteArray Utf8;
+    TConvertReport Report;
+    bool Cancelled = false;
+};
+
+// Rewrites every citation call of an article in the vocabulary of language
+// TargetLang of Set. A call is replaced only when nothing of it would be lost
+// (or when Options.Lossy says so); every other character of Text stays as it
+// was. Progress may stop the work. Throws EIndexError when TargetLang is not a
+// language of Set.
+TConvertResult ConvertArticle(const TTemplateSet& Set, int TargetLang, const QString& Text,
+                              const TConvertOptions& Options, const TProgressFn& Progress = {});
+
+// The same on UTF-8 bytes, without turning the whole article into UTF-16: bytes
+// outside the rewritten calls are copied as they are, even bytes that are not
+// UTF-8 (a call holding such bytes is kept).
+TConvertUtf8Result ConvertArticleUtf8(const TTemplateSet& Set, int TargetLang, QByteArrayView Utf8,
+                                      const TConvertOptions& Options,
+                                      const TProgressFn& Progress = {});
+
+// A short, translated explanation of a loss, for reports.
+QString LossText(TLossKind Kind);
+// A fixed word for a loss, for reports that programs read.
+QString LossKey(TLossKind Kind);
+// "converted", "kept" or "lossy".
+QString OutcomeKey(TCiteOutcome Outcome);
