@@ -62,7 +62,7 @@ TFConvertArticle::TFConvertArticle(TDM_ArrRef& Store, QWidget* Parent)
 
     M_Source = Named(new QPlainTextEdit(this), u"M_Source"_s);
     M_Source->setPlaceholderText(tr_("Paste the article's wikitext here, or open a file"));
-    M_Source->setLineWrapMode(QPlainTextEdit::NoWrap);
+    M_Source->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     B_OpenFile = Named(new QPushButton(tr_("Open..."), this), u"B_OpenFile"_s);
     CB_Target = Named(new QComboBox(this), u"CB_Target"_s);
     CB_Target->addItems(Store.SL_Langs());
@@ -75,7 +75,7 @@ TFConvertArticle::TFConvertArticle(TDM_ArrRef& Store, QWidget* Parent)
     B_Convert->setDefault(true);
     M_Result = Named(new QPlainTextEdit(this), u"M_Result"_s);
     M_Result->setReadOnly(true);
-    M_Result->setLineWrapMode(QPlainTextEdit::NoWrap);
+    M_Result->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     L_Summary = Named(new QLabel(this), u"L_Summary"_s);
     M_Report = Named(new QPlainTextEdit(this), u"M_Report"_s);
     M_Report->setReadOnly(true);
