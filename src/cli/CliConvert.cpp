@@ -2,10 +2,339 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliConvert.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
-int RunConvert(const QStringList& /*Args*/, const TTemplateSet& /*Set*/, QIODevice& /*In*/,
-               QIODevice& /*Out*/, QIODevice& Err) {
-    Err.write("citomat-cli: convert is not available yet\n");
-    return 2;
+#include "model/ArticleConvert.h"
+#include "model/TemplateSet.h"
+#include "support/TextEncoding.h"
+#include "support/Translate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum { csOk = 0, csError = 1, csUsage = 2 };
+
+const char* const ConvertUsage =
+    "Usage: citomat-cli [--templates FILE] convert --to CODE [--lossy] [--report text|json]\n"
+    "                   [-o OUT] [FILE]\n";
+
+// Inputs larger than this show a progress bar on a terminal.
+constexpr qsizetype ProgressBarFrom = 1024 * 1024;
+
+// Why the command stopped early, and with which status.
+struct TStop {
+    int Status;
+    QString Message;
+};
+
+struct TOptions {
+    QString Target;
+    bool Lossy = false;
+    bool Json = false;
+    QString OutFile;
+    QString InFile; // empty: standard input
+};
+
+TOptions ParseArgs(const QStringList& Args) {
+    TOptions O;
+    bool HaveFile = false;
+    bool OutGiven = false;
+    for (qsizetype I = 0; I < Args.size(); ++I) {
+        const QString& A = Args.at(I);
+        // "--name VALUE" or "--name=VALUE"
+        auto Value = [&](const QString& Name, QString& Into) {
+            if (A == Name) {
+                if (I + 1 >= Args.size())
+                    throw TStop{csUsage, FormatS(tr_("Option %s needs a value"), {Name})};
+                Into = Args.at(++I);
+                return true;
+            }
+            if (Name.startsWith(u"--"_s) && A.startsWith(Name + u'=')) {
+                Into = A.mid(Name.size() + 1);
+                return true;
+            }
+            return false;
+        };
+        QString Report;
+        if (Value(u"--to"_s, O.Target))
+            continue;
+        if (Value(u"-o"_s, O.OutFile) || Value(u"--output"_s, O.OutFile)) {
+            OutGiven = true;
+            continue;
+        }
+        if (Value(u"--report"_s, Report)) {
+            if (Report != u"text"_s && Report != u"json"_s)
+                throw TStop{csUsage, FormatS(tr_("--report takes text or json, not %s"), {Report})};
+            O.Json = Report == u"json"_s;
+            continue;
+        }
+        if (A == u"--lossy"_s) {
+            O.Lossy = true;
+            continue;
+        }
+        if (A.startsWith(u'-') && A != u"-"_s)
+            throw TStop{csUsage, FormatS(tr_("Unknown option %s"), {A})};
+        if (HaveFile)
+            throw TStop{csUsage,
+                        FormatS(tr_("Unexpected argument %s: convert reads one file"), {A})};
+        HaveFile = true;
+        O.InFile = A == u"-"_s ? QString() : A;
+    }
+    if (O.Target.isEmpty())
+        throw TStop{csUsage, tr_("convert needs --to CODE")};
+    if (OutGiven && O.OutFile.isEmpty())
+        throw TStop{csUsage, tr_("-o needs a file name")};
+    return O;
+}
+
+QByteArray ReadInput(const TOptions& O, QIODevice& In) {
+    if (O.InFile.isEmpty()) {
+        QByteArray Bytes = In.readAll();
+        const auto* File = qobject_cast<QFileDevice*>(&In);
+        if (File && File->error() != QFileDevice::NoError)
+            throw TStop{csError,
+                        FormatS(tr_("Cannot read standard input: %s"), {File->errorString()})};
+        return Bytes;
+    }
+    const QFileInfo Info(O.InFile);
+    if (Info.isDir())
+        throw TStop{csError, FormatS(tr_("Cannot read %s: it is a folder"), {O.InFile})};
+    QFile File(O.InFile);
+    if (!File.open(QIODevice::ReadOnly))
+        throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, File.errorString()})};
+    QByteArray Bytes = File.readAll();
+    if (File.error() != QFileDevice::NoError)
+        throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, File.errorString()})};
+    return Bytes;
+}
+
+// True when Bytes are UTF-8 by the rule the text reader applies, checked piece by
+// piece so that no second copy of a large input is ever made.
+bool IsUtf8(QByteArrayView Bytes) {
+    constexpr qsizetype Piece = 1 << 20;
+    std::vector<char16_t> Buffer(size_t(Piece) + 4);
+    qsizetype Pos = 0;
+    while (Pos < Bytes.size()) {
+        qsizetype End = std::min(Bytes.size(), Pos + Piece);
+        // End a piece at the start of a character; a run of more than three
+        // continuation bytes is wrong on either side.
+        for (int Back = 0; Back < 3 && End < Bytes.size() && End > Pos + 1 &&
+                           (static_cast<unsigned char>(Bytes[End]) & 0xC0) == 0x80;
+             ++Back)
+            --End;
+        QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()),
+                               Bytes.sliced(Pos, End - Pos));
+        if (Decoder.hasError())
+            return false;
+        Pos = End;
+    }
+    return true;
+}
+
+// A bar on the terminal: redrawn when the per-mille figure moves by a step.
+class TProgressBar {
+public:
+    explicit TProgressBar(QIODevice& Err) : FErr(Err) {}
+    ~TProgressBar() { Finish(); }
+
+    bool Update(qsizetype Done, qsizetype Total) {
+        const int Percent = Total > 0 ? int(Done * 100 / Total) : 100;
+        if (Percent == FShown)
+            return true;
+        FShown = Percent;
+        constexpr int Width = 40;
+        const int Filled = Percent * Width / 100;
+        const QString Bar = QString(Filled, u'#') + QString(Width - Filled, u' ');
+        Write(u"\r"_s + FormatS(tr_("converting [%s] %s%"), {Bar, QString::number(Percent)}));
+        return true;
+    }
+
+    void Finish() {
+        if (FShown < 0)
+            return;
+        Write(u"\r"_s + QString(60, u' ') + u"\r"_s);
+        FShown = -1;
+    }
+
+private:
+    void Write(const QString& Text) {
+        FErr.write(Text.toUtf8());
+        if (auto* File = qobject_cast<QFile*>(&FErr))
+            File->flush();
+    }
+
+    QIODevice& FErr;
+    int FShown = -1;
+};
+
+bool IsTerminal(QIODevice& Device) {
+    const auto* File = qobject_cast<QFile*>(&Device);
+    return File && File->handle() >= 0 && isatty(File->handle());
+}
+
+QString LossList(const TCiteResult& R) {
+    QStringList Items;
+    for (const TParamLoss& L : R.Losses)
+        Items.append(L.Param.isEmpty() ? LossText(L.Kind)
+                                       : FormatS(tr_("%s (%s)"), {L.Param, LossText(L.Kind)}));
+    return Items.join(u"; "_s);
+}
+
+QByteArray TextReport(const TConvertReport& R, const QString& Target) {
+    QString Text = FormatS(
+        tr_("%s citations found, %s converted to %s, %s kept as they were"),
+        {QString::number(R.Found), QString::number(R.Converted), Target, QString::number(R.Kept)});
+    if (R.Lossy > 0)
+        Text += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
+    Text += u'\n';
+    for (const TCiteResult& C : R.Citations) {
+        if (C.Outcome == TCiteOutcome::Converted)
+            continue;
+        const QString Pattern = C.Outcome == TCiteOutcome::Kept ? tr_("line %s: %s: kept: %s")
+                                                                : tr_("line %s: %s: lost: %s");
+        Text += FormatS(Pattern, {QString::number(C.Line), C.Template, LossList(C)}) + u'\n';
+    }
+    return Text.toUtf8();
+}
+
+QByteArray JsonReport(const TConvertReport& R, const QString& Target) {
+    QJsonArray Citations;
+    for (const TCiteResult& C : R.Citations) {
+        if (C.Outcome == TCiteOutcome::Converted)
+            continue;
+        QJsonArray Params;
+        for (const TParamLoss& L : C.Losses)
+            Params.append(QJsonObject{{u"name"_s, L.Param}, {u"reason"_s, LossKey(L.Kind)}});
+        Citations.append(QJsonObject{{u"line"_s, C.Line},
+                                     {u"template"_s, C.Template},
+                                     {u"outcome"_s, OutcomeKey(C.Outcome)},
+                                     {u"parameters"_s, Params}});
+    }
+    const QJsonObject Object{{u"target"_s, Target},         {u"found"_s, R.Found},
+                             {u"converted"_s, R.Converted}, {u"kept"_s, R.Kept},
+                             {u"lossy"_s, R.Lossy},         {u"citations"_s, Citations}};
+    return QJsonDocument(Object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
+    qsizetype Pos = 0;
+    while (Pos < Bytes.size()) {
+        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
+        if (Written <= 0)
+            throw TStop{csError,
+                        FormatS(tr_("Cannot write %s: %s"), {Where, Device.errorString()})};
+        Pos += Written;
+    }
+}
+
+// The converted article in the bytes to write: a prefix (a byte-order mark)
+// and the body, so that a large body is never copied to put a mark before it.
+struct TOutput {
+    QByteArray Prefix;
+    QByteArray Body;
+    TConvertReport Report;
+    QString Note;
+};
+
+TOutput Convert(const TTemplateSet& Set, int Target, QByteArray Bytes,
+                const TConvertOptions& Options, const TProgressFn& Progress) {
+    TOutput Result;
+    const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
+    const bool Utf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
+    if (!Utf16 && std::memchr(Bytes.constData(), 0, size_t(Bytes.size())))
+        throw TStop{csError, tr_("The input holds NUL bytes: it looks like a binary file, "
+                                 "not wikitext; nothing was converted")};
+    if (Utf8Bom || (!Utf16 && IsUtf8(Bytes))) {
+        // Bytes that are not UTF-8 after a mark stay as they are; only calls
+        // made of proper UTF-8 are rewritten.
+        const qsizetype Skip = Utf8Bom ? 3 : 0;
+        TConvertUtf8Result R =
+            ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options, Progress);
+        if (R.Cancelled)
+            throw TStop{csError, tr_("Stopped")};
+        Result.Prefix = Bytes.first(Skip);
+        Result.Body = std::move(R.Utf8);
+        Result.Report = std::move(R.Report);
+        return Result;
+    }
+    TDecodedText Decoded = DecodeText(Bytes);
+    Bytes = QByteArray(); // the decoded text is all that is needed now
+    TConvertResult R = ConvertArticle(Set, Target, Decoded.Text, Options, Progress);
+    if (R.Cancelled)
+        throw TStop{csError, tr_("Stopped")};
+    Decoded.Text.clear();
+    const TTextEncoding Was = Decoded.Encoding;
+    Result.Body = EncodeText(R.Text, Decoded.Encoding);
+    Result.Report = std::move(R.Report);
+    if (Decoded.Encoding != Was)
+        Result.Note = tr_("The converted text holds characters that Windows-1252 cannot "
+                          "write: it was written as UTF-8 with a byte-order mark");
+    return Result;
+}
+
+} // namespace
+
+int RunConvert(const QStringList& Args, const TTemplateSet& Set, QIODevice& In, QIODevice& Out,
+               QIODevice& Err) {
+    try {
+        const TOptions O = ParseArgs(Args);
+        if (Set.LangCount() == 0)
+            throw TStop{csError, TTemplateSet::NoLanguageMessage()};
+        const int Target = Set.IndexOfCode(O.Target);
+        if (Target < 0)
+            throw TStop{csUsage, FormatS(tr_("Unknown language %s: the template file lists %s"),
+                                         {O.Target, Set.LangCodes().join(u", "_s)})};
+
+        QByteArray Bytes = ReadInput(O, In);
+        TConvertOptions Options;
+        Options.Lossy = O.Lossy;
+        std::unique_ptr<TProgressBar> Bar;
+        TProgressFn Progress;
+        if (Bytes.size() > ProgressBarFrom && IsTerminal(Err)) {
+            Bar = std::make_unique<TProgressBar>(Err);
+            Progress = [&Bar](qsizetype Done, qsizetype Total) { return Bar->Update(Done, Total); };
+        }
+        TOutput Result = Convert(Set, Target, std::move(Bytes), Options, Progress);
+        if (Bar)
+            Bar->Finish();
+
+        if (O.OutFile.isEmpty()) {
+            WriteAll(Out, Result.Prefix, tr_("standard output"));
+            WriteAll(Out, Result.Body, tr_("standard output"));
+        } else {
+            // Written aside and renamed over the old file only when complete.
+            QSaveFile File(O.OutFile);
+            if (!File.open(QIODevice::WriteOnly))
+                throw TStop{csError,
+                            FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+            WriteAll(File, Result.Prefix, O.OutFile);
+            WriteAll(File, Result.Body, O.OutFile);
+            if (!File.commit())
+                throw TStop{csError,
+                            FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+        }
+        if (!Result.Note.isEmpty())
+            Err.write((Result.Note + u'\n').toUtf8());
+        Err.write(O.Json ? JsonReport(Result.Report, O.Target)
+                         : TextReport(Result.Report, O.Target));
+        return csOk;
+    } catch (const TStop& S) {
+        Err.write((u"citomat-cli: "_s + S.Message + u'\n').toUtf8());
+        if (S.Status == csUsage)
+            Err.write(ConvertUsage);
+        return S.Status;
+    }
 }

@@ -1,8 +1,285 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The convert command on real files in a temporary folder, in-process and as a
+// real process: output, report, encodings, and bad input that must lose nothing.
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
-class Tst_tst_cliconvert : public QObject {
-    Q_OBJECT
+#include "cli/CliApp.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TRun {
+    int Status;
+    QByteArray Out;
+    QString Err;
 };
 
-QTEST_GUILESS_MAIN(Tst_tst_cliconvert)
+TRun Run(const QStringList& Args, const QByteArray& Input = {},
+         const QString& Templates = u":/data/Templates.ini"_s) {
+    QByteArray InBytes = Input, OutBytes, ErrBytes;
+    QBuffer In(&InBytes), Out(&OutBytes), Err(&ErrBytes);
+    In.open(QIODevice::ReadOnly);
+    Out.open(QIODevice::WriteOnly);
+    Err.open(QIODevice::WriteOnly);
+    const int Status =
+        RunCli(QStringList{u"--templates"_s, Templates, u"convert"_s} + Args, In, Out, Err);
+    return {Status, OutBytes, QString::fromUtf8(ErrBytes)};
+}
+
+bool WriteFile(const QString& Path, const QByteArray& Bytes) {
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+QByteArray ReadFile(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(unreadable)");
+}
+
+// An article with CR LF line ends: one citation the target cannot take whole,
+// one it can, and one hidden in a comment.
+const QByteArray Article =
+    "== Notes ==\r\n"
+    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |archive-url=http://a.org "
+    "}}</ref>\r\n"
+    "More.<ref>{{cite book\r\n |title=Book\r\n |last=Smith |first=J\r\n |year=2001\r\n}}</ref>\r\n"
+    "<!-- {{cite web|url=x}} -->\r\n";
+const QByteArray ArticleInFrench =
+    "== Notes ==\r\n"
+    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |archive-url=http://a.org "
+    "}}</ref>\r\n"
+    "More.<ref>{{Ouvrage |titre=Book |prénom=J |nom=Smith |année=2001 }}</ref>\r\n"
+    "<!-- {{cite web|url=x}} -->\r\n";
+
+} // namespace
+
+class Tst_cliconvert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileToFile();
+    void standardStreamsAndLossy();
+    void jsonReport();
+    void encodings_data();
+    void encodings();
+    void errors_data();
+    void errors();
+    void badInputLosesNothing();
+    void realProcess();
+};
+
+void Tst_cliconvert::fileToFile() {
+    QTemporaryDir Dir;
+    const QString In = Dir.filePath(u"Artikel.wiki"_s), Out = Dir.filePath(u"out.wiki"_s);
+    QVERIFY(WriteFile(In, Article));
+    const TRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
+    QCOMPARE(R.Status, 0);
+    QCOMPARE(R.Out, QByteArray());
+    QCOMPARE(ReadFile(Out), ArticleInFrench);
+    QCOMPARE(R.Err, u"2 citations found, 1 converted to fr, 1 kept as they were\n"
+                    u"line 2: cite web: kept: archive-url (not a parameter of this template)\n"_s);
+    QCOMPARE(ReadFile(In), Article);
+
+    // Writing over the input is safe: it is read whole first.
+    QCOMPARE(Run({u"--to=fr"_s, u"--output"_s, In, In}).Status, 0);
+    QCOMPARE(ReadFile(In), ArticleInFrench);
+}
+
+void Tst_cliconvert::standardStreamsAndLossy() {
+    const TRun R = Run({u"--lossy"_s, u"--to"_s, u"fr"_s, u"-"_s}, Article);
+    QCOMPARE(R.Status, 0);
+    QByteArray Expected = ArticleInFrench;
+    Expected.replace("{{cite web |url=http://e.org |title=Example |archive-url=http://a.org }}",
+                     "{{Lien web |url=http://e.org |titre=Example }}");
+    QCOMPARE(R.Out, Expected);
+    QCOMPARE(R.Err, u"2 citations found, 1 converted to fr, 0 kept as they were, 1 converted "
+                    u"with losses\n"
+                    u"line 2: cite web: lost: archive-url (not a parameter of this template)\n"_s);
+}
+
+void Tst_cliconvert::jsonReport() {
+    const TRun R = Run({u"--to"_s, u"de"_s, u"--report"_s, u"json"_s}, Article);
+    QCOMPARE(R.Status, 0);
+    QJsonParseError Error;
+    const QJsonObject O = QJsonDocument::fromJson(R.Err.toUtf8(), &Error).object();
+    QCOMPARE(Error.error, QJsonParseError::NoError);
+    QCOMPARE(O.value(u"target"_s).toString(), u"de"_s);
+    QCOMPARE(O.value(u"found"_s).toInt(), 2);
+    QCOMPARE(O.value(u"converted"_s).toInt(), 0);
+    QCOMPARE(O.value(u"kept"_s).toInt(), 2);
+    const QJsonArray Citations = O.value(u"citations"_s).toArray();
+    QCOMPARE(Citations.size(), 2);
+    const QJsonObject Book = Citations.at(1).toObject();
+    QCOMPARE(Book.value(u"line"_s).toInt(), 3);
+    QCOMPARE(Book.value(u"template"_s).toString(), u"cite book"_s);
+    QCOMPARE(Book.value(u"outcome"_s).toString(), u"kept"_s);
+    // de writes neither first and last names nor a year.
+    QCOMPARE(QJsonDocument(Book.value(u"parameters"_s).toArray()).toJson(QJsonDocument::Compact),
+             QByteArray(R"([{"name":"year","reason":"no_target_name"},)"
+                        R"({"name":"first","reason":"no_target_name"},)"
+                        R"({"name":"last","reason":"no_target_name"}])"));
+    QCOMPARE(R.Out, Article);
+}
+
+// Each input comes back in its own encoding; only the rewritten call changes.
+void Tst_cliconvert::encodings_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("templates");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("note");
+
+    const QByteArray Call = "{{cite web|url=U|title=Caf\xc3\xa9}}";
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBFx ") + Call << QString()
+        << QByteArray("\xEF\xBB\xBFx {{Lien web |url=U |titre=Caf\xc3\xa9 }}") << QString();
+    QTest::newRow("UTF-16 little-endian")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(u"x {{cite web|url=U}}"), 40)
+        << QString()
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(u"x {{Lien web |url=U }}"), 44)
+        << QString();
+    QTest::newRow("Windows-1252 stays Windows-1252")
+        << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << QString()
+        << QByteArray("caf\xe9 {{Lien web |url=U |titre=\xe9t\xe9 }}") << QString();
+    QTest::newRow("Windows-1252 that cannot hold the new names")
+        << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << u"pl"_s
+        << QByteArray("\xEF\xBB\xBF"
+                      "caf\xc3\xa9 {{Cytuj stron\xc4\x99 |url=U |tytu\xc5\x82=\xc3\xa9t\xc3\xa9 }}")
+        << u"written as UTF-8 with a byte-order mark"_s;
+}
+
+void Tst_cliconvert::encodings() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, templates);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, note);
+    QTemporaryDir Dir;
+    QString Templates = u":/data/Templates.ini"_s;
+    QString Target = u"fr"_s;
+    if (templates == u"pl"_s) {
+        // A language whose template names Windows-1252 cannot write.
+        Templates = Dir.filePath(u"Templates.ini"_s);
+        QVERIFY(WriteFile(Templates, "[Languages]\nLangsCount=2\nLangs0=en:English\n"
+                                     "Langs1=pl:Polski\n[CiteWeb-en]\nini=cite web\nurl=url\n"
+                                     "title=title\n[CiteWeb-pl]\nini=Cytuj stron\xc4\x99\n"
+                                     "url=url\ntitle=tytu\xc5\x82\n"));
+        Target = u"pl"_s;
+    }
+    const QString In = Dir.filePath(u"in.wiki"_s), Out = Dir.filePath(u"out.wiki"_s);
+    QVERIFY(WriteFile(In, input));
+    const TRun R = Run({u"--to"_s, Target, In, u"-o"_s, Out}, {}, Templates);
+    QCOMPARE(R.Status, 0);
+    QCOMPARE(ReadFile(Out), expected);
+    QVERIFY2(note.isEmpty() ? !R.Err.contains(u"byte-order"_s) : R.Err.contains(note),
+             qPrintable(R.Err));
+    QVERIFY2(R.Err.contains(u"1 converted"_s), qPrintable(R.Err));
+}
+
+void Tst_cliconvert::errors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no target") << QStringList{} << 2 << u"convert needs --to CODE"_s;
+    QTest::newRow("unknown language")
+        << QStringList{u"--to"_s, u"xx"_s} << 2 << u"Unknown language xx"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--to"_s, u"fr"_s, u"--fast"_s} << 2 << u"Unknown option --fast"_s;
+    QTest::newRow("two input files")
+        << QStringList{u"--to"_s, u"fr"_s, u"a"_s, u"b"_s} << 2 << u"convert reads one file"_s;
+    QTest::newRow("unknown report") << QStringList{u"--to"_s, u"fr"_s, u"--report"_s, u"xml"_s} << 2
+                                    << u"--report takes text or json"_s;
+    QTest::newRow("option without value")
+        << QStringList{u"--to"_s, u"fr"_s, u"-o"_s} << 2 << u"Option -o needs a value"_s;
+    QTest::newRow("missing input file")
+        << QStringList{u"--to"_s, u"fr"_s, u"@/missing.wiki"_s} << 1 << u"Cannot read"_s;
+    QTest::newRow("input is a folder")
+        << QStringList{u"--to"_s, u"fr"_s, u"@"_s} << 1 << u"it is a folder"_s;
+    QTest::newRow("output in a folder that is a file")
+        << QStringList{u"--to"_s, u"fr"_s, u"-o"_s, u"@/in.wiki/out.wiki"_s, u"@/in.wiki"_s} << 1
+        << u"Cannot write"_s;
+}
+
+void Tst_cliconvert::errors() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir Dir;
+    QVERIFY(WriteFile(Dir.filePath(u"in.wiki"_s), Article));
+    for (QString& A : args)
+        A.replace(u'@', Dir.path());
+    const TRun R = Run(args, Article);
+    QCOMPARE(R.Status, status);
+    QVERIFY2(R.Err.startsWith(u"citomat-cli: "_s) && R.Err.contains(message), qPrintable(R.Err));
+    QCOMPARE(R.Out, QByteArray());
+    QCOMPARE(R.Err.contains(u"Usage: citomat-cli"_s), status == 2);
+}
+
+// A binary file is refused before anything is written: an output file that was
+// there keeps its content.
+void Tst_cliconvert::badInputLosesNothing() {
+    QTemporaryDir Dir;
+    const QString In = Dir.filePath(u"picture.png"_s), Out = Dir.filePath(u"out.wiki"_s);
+    QVERIFY(WriteFile(In, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{{cite web|url=U}}", 30)));
+    QVERIFY(WriteFile(Out, "keep me"));
+    const TRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
+    QCOMPARE(R.Status, 1);
+    QVERIFY2(R.Err.contains(u"binary"_s), qPrintable(R.Err));
+    QCOMPARE(ReadFile(Out), QByteArray("keep me"));
+
+    // Unbalanced markup is converted around, never swallowed.
+    const QByteArray Broken =
+        "{{cite web|url=A <ref>{{cite web|url=B}}</ref> [[x {{cite web|url=C}}";
+    const TRun B = Run({u"--to"_s, u"fr"_s}, Broken);
+    QCOMPARE(B.Status, 0);
+    QCOMPARE(B.Out, QByteArray("{{cite web|url=A <ref>{{Lien web |url=B }}</ref> [[x {{Lien web "
+                               "|url=C }}"));
+}
+
+void Tst_cliconvert::realProcess() {
+    QTemporaryDir Dir;
+    const QString In = Dir.filePath(u"in.wiki"_s);
+    // Large enough for a progress bar, which must not show when standard error
+    // is not a terminal.
+    const int Copies = 2 * 1024 * 1024 / int(Article.size()) + 1;
+    const QByteArray Large = Article.repeated(Copies);
+    QVERIFY(WriteFile(In, Large));
+
+    QProcess Cli;
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s, In});
+    QVERIFY(Cli.waitForFinished(60000));
+    QCOMPARE(Cli.exitCode(), 0);
+    QVERIFY(Cli.readAllStandardOutput() == ArticleInFrench.repeated(Copies));
+    const QByteArray Err = Cli.readAllStandardError();
+    const QByteArray Summary = QByteArray::number(2 * Copies) + QByteArray(" citations found");
+    QVERIFY2(Err.startsWith(Summary), Err.left(200).constData());
+    QVERIFY(!Err.contains('\r'));
+
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"pt"_s});
+    QVERIFY(Cli.waitForStarted());
+    Cli.write("{{cite news|title=T|url=U}}\n");
+    Cli.closeWriteChannel();
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 0);
+    QCOMPARE(Cli.readAllStandardOutput(), QByteArray("{{Citar not\xc3\xad"
+                                                     "cia |url=U |t\xc3\xadtulo=T }}\n"));
+
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"convert"_s, u"--to"_s, u"fr"_s, Dir.filePath(u"missing.wiki"_s)});
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 1);
+}
+
+QTEST_GUILESS_MAIN(Tst_cliconvert)
 #include "tst_cliconvert.moc"
