@@ -99,25 +99,46 @@ TOptions ParseArgs(const QStringList& Args) {
     return O;
 }
 
-QByteArray ReadInput(const TOptions& O, QIODevice& In) {
+// The input's bytes. A regular file is mapped rather than read, which spares
+// a copy of a large article; anything else is read whole.
+class TInput {
+public:
+    TInput(const TOptions& O, QIODevice& In);
+    const QByteArray& Bytes() const { return FBytes; }
+    // Drops the bytes once nothing needs them any more.
+    void Release() {
+        FBytes = QByteArray();
+        FFile.close();
+    }
+
+private:
+    QFile FFile;
+    QByteArray FBytes;
+};
+
+TInput::TInput(const TOptions& O, QIODevice& In) {
     if (O.InFile.isEmpty()) {
-        QByteArray Bytes = In.readAll();
+        FBytes = In.readAll();
         const auto* File = qobject_cast<QFileDevice*>(&In);
         if (File && File->error() != QFileDevice::NoError)
             throw TStop{csError,
                         FormatS(tr_("Cannot read standard input: %s"), {File->errorString()})};
-        return Bytes;
+        return;
     }
-    const QFileInfo Info(O.InFile);
-    if (Info.isDir())
+    if (QFileInfo(O.InFile).isDir())
         throw TStop{csError, FormatS(tr_("Cannot read %s: it is a folder"), {O.InFile})};
-    QFile File(O.InFile);
-    if (!File.open(QIODevice::ReadOnly))
-        throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, File.errorString()})};
-    QByteArray Bytes = File.readAll();
-    if (File.error() != QFileDevice::NoError)
-        throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, File.errorString()})};
-    return Bytes;
+    FFile.setFileName(O.InFile);
+    if (!FFile.open(QIODevice::ReadOnly))
+        throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
+    const qint64 Size = FFile.size();
+    uchar* Mapped = Size > 0 && !FFile.isSequential() ? FFile.map(0, Size) : nullptr;
+    if (Mapped) {
+        FBytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
+        return;
+    }
+    FBytes = FFile.readAll();
+    if (FFile.error() != QFileDevice::NoError)
+        throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
 }
 
 // True when Bytes are UTF-8 by the rule the text reader applies, checked piece by
@@ -185,14 +206,6 @@ bool IsTerminal(QIODevice& Device) {
     return File && File->handle() >= 0 && isatty(File->handle());
 }
 
-QString LossList(const TCiteResult& R) {
-    QStringList Items;
-    for (const TParamLoss& L : R.Losses)
-        Items.append(L.Param.isEmpty() ? LossText(L.Kind)
-                                       : FormatS(tr_("%s (%s)"), {L.Param, LossText(L.Kind)}));
-    return Items.join(u"; "_s);
-}
-
 QByteArray TextReport(const TConvertReport& R, const QString& Target) {
     QString Text = FormatS(
         tr_("%s citations found, %s converted to %s, %s kept as they were"),
@@ -200,12 +213,24 @@ QByteArray TextReport(const TConvertReport& R, const QString& Target) {
     if (R.Lossy > 0)
         Text += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
     Text += u'\n';
+    // Looked up once: a long article may list thousands of citations.
+    QString Reasons[int(TLossKind::TooDeep) + 1];
+    for (int K = 0; K <= int(TLossKind::TooDeep); ++K)
+        Reasons[K] = LossText(TLossKind(K));
+    const QString Kept = tr_("line %s: %s: kept: %s");
+    const QString Lost = tr_("line %s: %s: lost: %s");
+    const QString Item = tr_("%s (%s)");
     for (const TCiteResult& C : R.Citations) {
         if (C.Outcome == TCiteOutcome::Converted)
             continue;
-        const QString Pattern = C.Outcome == TCiteOutcome::Kept ? tr_("line %s: %s: kept: %s")
-                                                                : tr_("line %s: %s: lost: %s");
-        Text += FormatS(Pattern, {QString::number(C.Line), C.Template, LossList(C)}) + u'\n';
+        QStringList Items;
+        for (const TParamLoss& L : C.Losses) {
+            const QString& Why = Reasons[int(L.Kind)];
+            Items.append(L.Param.isEmpty() ? Why : FormatS(Item, {L.Param, Why}));
+        }
+        Text += FormatS(C.Outcome == TCiteOutcome::Kept ? Kept : Lost,
+                        {QString::number(C.Line), C.Template, Items.join(u"; "_s)}) +
+                u'\n';
     }
     return Text.toUtf8();
 }
@@ -240,49 +265,50 @@ void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
     }
 }
 
-// The converted article in the bytes to write: a prefix (a byte-order mark)
-// and the body, so that a large body is never copied to put a mark before it.
-struct TOutput {
-    QByteArray Prefix;
-    QByteArray Body;
-    TConvertReport Report;
-    QString Note;
-};
-
-TOutput Convert(const TTemplateSet& Set, int Target, QByteArray Bytes,
-                const TConvertOptions& Options, const TProgressFn& Progress) {
-    TOutput Result;
+// Converts the input and writes the article to Device in the encoding it came
+// in; returns the report and, when the encoding had to change, a note.
+TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
+                       const TConvertOptions& Options, const TProgressFn& Progress,
+                       QIODevice& Device, const QString& Where, QString& Note) {
+    const QByteArray& Bytes = Input.Bytes();
     const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
     const bool Utf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
     if (!Utf16 && std::memchr(Bytes.constData(), 0, size_t(Bytes.size())))
         throw TStop{csError, tr_("The input holds NUL bytes: it looks like a binary file, "
                                  "not wikitext; nothing was converted")};
+    TConvertReport Report;
     if (Utf8Bom || (!Utf16 && IsUtf8(Bytes))) {
-        // Bytes that are not UTF-8 after a mark stay as they are; only calls
-        // made of proper UTF-8 are rewritten.
+        // Written as it is produced. Bytes that are not UTF-8 after a mark stay
+        // as they are; only calls made of proper UTF-8 are rewritten.
         const qsizetype Skip = Utf8Bom ? 3 : 0;
-        TConvertUtf8Result R =
-            ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options, Progress);
-        if (R.Cancelled)
-            throw TStop{csError, tr_("Stopped")};
-        Result.Prefix = Bytes.first(Skip);
-        Result.Body = std::move(R.Utf8);
-        Result.Report = std::move(R.Report);
-        return Result;
+        WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+        QString Failure;
+        const TUtf8Sink Sink = [&](QByteArrayView Piece) {
+            try {
+                WriteAll(Device, Piece, Where);
+                return true;
+            } catch (const TStop& S) {
+                Failure = S.Message;
+                return false;
+            }
+        };
+        if (!ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options, Sink,
+                                Report, Progress))
+            throw TStop{csError, Failure.isEmpty() ? tr_("Stopped") : Failure};
+        return Report;
     }
     TDecodedText Decoded = DecodeText(Bytes);
-    Bytes = QByteArray(); // the decoded text is all that is needed now
+    Input.Release(); // the decoded text is all that is needed now
     TConvertResult R = ConvertArticle(Set, Target, Decoded.Text, Options, Progress);
     if (R.Cancelled)
         throw TStop{csError, tr_("Stopped")};
-    Decoded.Text.clear();
+    Decoded.Text = QString();
     const TTextEncoding Was = Decoded.Encoding;
-    Result.Body = EncodeText(R.Text, Decoded.Encoding);
-    Result.Report = std::move(R.Report);
+    WriteAll(Device, EncodeText(R.Text, Decoded.Encoding), Where);
     if (Decoded.Encoding != Was)
-        Result.Note = tr_("The converted text holds characters that Windows-1252 cannot "
-                          "write: it was written as UTF-8 with a byte-order mark");
-    return Result;
+        Note = tr_("The converted text holds characters that Windows-1252 cannot "
+                   "write: it was written as UTF-8 with a byte-order mark");
+    return std::move(R.Report);
 }
 
 } // namespace
@@ -298,38 +324,38 @@ int RunConvert(const QStringList& Args, const TTemplateSet& Set, QIODevice& In, 
             throw TStop{csUsage, FormatS(tr_("Unknown language %s: the template file lists %s"),
                                          {O.Target, Set.LangCodes().join(u", "_s)})};
 
-        QByteArray Bytes = ReadInput(O, In);
+        TInput Input(O, In);
         TConvertOptions Options;
         Options.Lossy = O.Lossy;
         std::unique_ptr<TProgressBar> Bar;
         TProgressFn Progress;
-        if (Bytes.size() > ProgressBarFrom && IsTerminal(Err)) {
+        if (Input.Bytes().size() > ProgressBarFrom && IsTerminal(Err)) {
             Bar = std::make_unique<TProgressBar>(Err);
             Progress = [&Bar](qsizetype Done, qsizetype Total) { return Bar->Update(Done, Total); };
         }
-        TOutput Result = Convert(Set, Target, std::move(Bytes), Options, Progress);
-        if (Bar)
-            Bar->Finish();
 
+        QString Note;
+        TConvertReport Report;
         if (O.OutFile.isEmpty()) {
-            WriteAll(Out, Result.Prefix, tr_("standard output"));
-            WriteAll(Out, Result.Body, tr_("standard output"));
+            Report =
+                Convert(Set, Target, Input, Options, Progress, Out, tr_("standard output"), Note);
         } else {
-            // Written aside and renamed over the old file only when complete.
+            // Written aside and renamed over the old file only when complete, so
+            // a failure leaves the old file as it was.
             QSaveFile File(O.OutFile);
             if (!File.open(QIODevice::WriteOnly))
                 throw TStop{csError,
                             FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
-            WriteAll(File, Result.Prefix, O.OutFile);
-            WriteAll(File, Result.Body, O.OutFile);
+            Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
             if (!File.commit())
                 throw TStop{csError,
                             FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
         }
-        if (!Result.Note.isEmpty())
-            Err.write((Result.Note + u'\n').toUtf8());
-        Err.write(O.Json ? JsonReport(Result.Report, O.Target)
-                         : TextReport(Result.Report, O.Target));
+        if (Bar)
+            Bar->Finish();
+        if (!Note.isEmpty())
+            Err.write((Note + u'\n').toUtf8());
+        Err.write(O.Json ? JsonReport(Report, O.Target) : TextReport(Report, O.Target));
         return csOk;
     } catch (const TStop& S) {
         Err.write((u"citomat-cli: "_s + S.Message + u'\n').toUtf8());

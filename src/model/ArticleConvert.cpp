@@ -3,9 +3,15 @@
 #include "model/ArticleConvert.h"
 
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -25,8 +31,6 @@ namespace {
 // text of the one that holds them; it keeps hostile input from exhausting the
 // stack.
 constexpr int MaxNesting = 32;
-// How often, in code units of the input, the conversion reports its progress.
-constexpr qsizetype ProgressStep = qsizetype(1) << 16;
 // The finder's share of the progress, in per mille.
 constexpr qsizetype FinderShare = 100;
 
@@ -40,68 +44,216 @@ bool HasLineBreak(const QString& S) {
     return S.contains(u'\n') || S.contains(u'\r');
 }
 
-// The parameter names of one language record, alternatives trimmed, by label.
-struct TNameEntry {
-    QStringList Alternatives;
-    int Label;
-};
-using TNameList = std::vector<TNameEntry>;
+// Spaces and controls at both ends of a view removed, as TrimBlanks does.
+QStringView TrimView(QStringView S) {
+    qsizetype B = 0, E = S.size();
+    while (B < E && S[B].unicode() <= 0x20)
+        ++B;
+    while (E > B && S[E - 1].unicode() <= 0x20)
+        --E;
+    return S.sliced(B, E - B);
+}
 
-TNameList BuildNameList(const TRecCite0& R) {
-    TNameList List;
-    for (qsizetype K = 0; K < R.SL_Val().size(); ++K) {
-        const QString& Entry = R.SL_Val().at(K);
-        if (Entry.isEmpty())
-            continue;
-        TNameEntry E{{}, int(K)};
-        QString Rest = Entry;
-        while (!Rest.isEmpty())
-            E.Alternatives.append(TrimBlanks(CutHead(Rest, u";"_s)));
-        List.push_back(std::move(E));
+// Equal when they differ at most in the letter case of A to Z.
+bool SameAscii(QStringView A, QStringView B) {
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype I = 0; I < A.size(); ++I) {
+        char16_t X = A[I].unicode(), Y = B[I].unicode();
+        if (X >= u'A' && X <= u'Z')
+            X = char16_t(X + 32);
+        if (Y >= u'A' && Y <= u'Z')
+            Y = char16_t(Y + 32);
+        if (X != Y)
+            return false;
     }
+    return true;
+}
+
+// The alternatives of a ";"-separated entry, each trimmed, as the import cuts
+// them: an empty entry has none, a trailing ";" adds none.
+QStringList Alternatives(const QString& Entry) {
+    QStringList List;
+    QString Rest = Entry;
+    while (!Rest.isEmpty())
+        List.append(TrimBlanks(CutHead(Rest, u";"_s)));
     return List;
+}
+
+bool IsAlternative(const QStringList& List, QStringView Name) {
+    for (const QString& A : List)
+        if (SameAscii(A, Name))
+            return true;
+    return false;
+}
+
+// The names a language record accepts: per field with a name, and per author
+// part.
+struct TNames {
+    struct TField {
+        QStringList Alternatives;
+        int Label;
+    };
+    std::vector<TField> Fields;
+    std::array<QStringList, LabsAuthorCount> Authors;
+};
+
+TNames BuildNames(const TRecCite0& R) {
+    TNames N;
+    for (qsizetype K = 0; K < R.SL_Val().size(); ++K)
+        if (!R.SL_Val().at(K).isEmpty())
+            N.Fields.push_back({Alternatives(R.SL_Val().at(K)), int(K)});
+    for (int P = laFirst; P <= laLink; ++P)
+        N.Authors[size_t(P)] = Alternatives(R.LabsAuthorStr[size_t(P)]);
+    return N;
 }
 
 // Where a parameter lands: a field, an author part of a row, or nowhere.
 struct TSlot {
     int Label = -1;
-    int Row = -1; // 0-based
+    int Row = -1; // 0-based; -1 for a row number 0, which no row has
     int Part = -1;
+
+    bool Placed() const { return Label >= 0 || (Part >= 0 && Row >= 0); }
+    bool Known() const { return Label >= 0 || Part >= 0; }
+};
+
+// The first field that has Name among its alternatives, else an author part by
+// the name without its final digit, which numbers the row.
+TSlot Resolve(const TNames& Names, QStringView Name) {
+    TSlot Slot;
+    for (const TNames::TField& F : Names.Fields) {
+        if (IsAlternative(F.Alternatives, Name)) {
+            Slot.Label = F.Label;
+            return Slot;
+        }
+    }
+    int Row = 1;
+    QStringView Base = Name;
+    if (!Name.isEmpty() && IsDigitChar(Name.back())) {
+        Row = Name.back().unicode() - u'0';
+        Base.chop(1);
+    }
+    for (int P = laFirst; P <= laLink; ++P) {
+        if (IsAlternative(Names.Authors[size_t(P)], Base)) {
+            Slot.Part = P;
+            Slot.Row = Row - 1;
+            break;
+        }
+    }
+    return Slot;
+}
+
+// Cuts the next parameter off S at Pos, as the import does: at the next "|"
+// outside a wiki link and outside a nested call.
+QStringView CutParameterView(QStringView S, qsizetype& Pos) {
+    const qsizetype Start = Pos;
+    bool InLink = false;
+    int Depth = 0;
+    for (qsizetype I = Start; I < S.size(); ++I) {
+        const QChar C = S[I];
+        const bool Pair = I + 1 < S.size() && S[I + 1] == C;
+        if (C == u'[' && Pair) {
+            InLink = true;
+        } else if (C == u']' && Pair) {
+            InLink = false;
+        } else if (C == u'{' && Pair) {
+            ++Depth;
+            ++I;
+        } else if (C == u'}' && Pair) {
+            if (Depth > 0)
+                --Depth;
+            ++I;
+        } else if (C == u'|' && !InLink && Depth == 0) {
+            Pos = I + 1;
+            return S.sliced(Start, I - Start);
+        }
+    }
+    Pos = S.size();
+    return S.sliced(Start);
+}
+
+// True when the import, taking the outer braces off a call whose content is
+// Inner, takes off the closing pair at its end and no other: it removes the
+// first "}}" when no call is nested, else the first one outside nested calls.
+bool ClosesAtEnd(QStringView Inner) {
+    qsizetype Lead = 0;
+    while (Lead < Inner.size() && Inner[Lead].unicode() <= 0x20)
+        ++Lead;
+    const QStringView A = Inner.sliced(Lead);
+    const qsizetype N = A.size() + 2; // A and its closing "}}"
+    auto At = [&](qsizetype I) { return I < A.size() ? A[I] : QChar(u'}'); };
+    const bool Nested = Inner.contains(u"{{");
+    int Depth = 0;
+    for (qsizetype I = 0; I + 1 < N; ++I) {
+        if (Nested && At(I) == u'{' && At(I + 1) == u'{') {
+            ++Depth;
+            ++I;
+        } else if (At(I) == u'}' && At(I + 1) == u'}') {
+            if (Depth == 0)
+                return I == A.size();
+            --Depth;
+            ++I;
+        }
+    }
+    return false;
+}
+
+// One parameter of a call, as the import splits it.
+struct TParam {
+    QStringView Name;  // trimmed
+    QStringView Value; // trimmed; line breaks as written
+    bool HasEquals;
 };
 
 // One value and the parameter that gave it, for the fields and author parts.
 struct TFed {
-    QString Param;
-    QString Value; // trimmed, line breaks as written
+    QStringView Param;
+    QStringView Value;
+};
+
+// How a call reads: its kind and source language as the import chooses them,
+// its parameters, and how many of them find no place.
+struct TReading {
+    TCiteKind Kind = ckWeb;
+    int Lang = -1;
+    std::vector<TParam> Params;
+    qsizetype NotPlaced = 0;
 };
 
 // Converts single citation calls; keeps the records it fills between calls so
 // that an article costs no more set-up than one citation.
 class TCallConverter {
 public:
-    TCallConverter(const TTemplateSet& Set, int Target, bool Lossy);
+    // Render guards the target's language records, which hold the text under
+    // construction while they render and so serve one converter at a time.
+    TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, std::mutex& Render);
 
     // Decides the fate of one call; on Converted or Lossy, Out holds its new text.
     void Convert(const QString& Call, QString& Out, TCiteResult& R);
 
 private:
-    const TNameList& Names(TCiteKind Kind, int Lang);
-    TSlot Resolve(const TRecCite0& Source, const TNameList& Names, const QString& Name) const;
-    // Checks what the import read, parameter by parameter, and lists the losses.
-    bool Check(const QString& Text, const TImportResult& Import, QList<TParamLoss>& Losses);
+    const TNames& Names(TCiteKind Kind, int Lang);
+    // Reads the call by the import's rules, without filling any record, and
+    // lists what would be lost. False when the import would not read it whole.
+    bool Read(QStringView Call, TReading& Rd, QList<TParamLoss>& Losses);
+    int ChooseSource(TCiteKind Kind, int First, const QString& Name, const TReading& Rd);
+    int CountUnknown(TCiteKind Kind, int Lang, const TReading& Rd);
+    void Weigh(TReading& Rd, QList<TParamLoss>& Losses);
     bool ReadsBack(const QString& Out, TCiteKind Kind);
 
     const TTemplateSet& FSet;
     const int FTarget;
     const bool FLossy;
+    std::mutex& FRender;
     std::array<std::unique_ptr<TRecCite0>, CiteKindCount> FOwned;
     TValueRecords FValues{};
     TAuthorTable FAuthors;
-    std::vector<std::optional<TNameList>> FNames[CiteKindCount];
+    std::vector<std::optional<TNames>> FNames[CiteKindCount];
 };
 
-TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy)
-    : FSet(Set), FTarget(Target), FLossy(Lossy) {
+TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, std::mutex& Render)
+    : FSet(Set), FTarget(Target), FLossy(Lossy), FRender(Render) {
     for (int K = 0; K < CiteKindCount; ++K) {
         FOwned[K] = NewRecCite(TCiteKind(K));
         FValues[K] = FOwned[K].get();
@@ -109,116 +261,126 @@ TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy)
     }
 }
 
-const TNameList& TCallConverter::Names(TCiteKind Kind, int Lang) {
-    std::optional<TNameList>& Slot = FNames[Kind][size_t(Lang)];
+const TNames& TCallConverter::Names(TCiteKind Kind, int Lang) {
+    std::optional<TNames>& Slot = FNames[Kind][size_t(Lang)];
     if (!Slot)
-        Slot = BuildNameList(FSet.Rec(Kind, Lang));
+        Slot = BuildNames(FSet.Rec(Kind, Lang));
     return *Slot;
 }
 
-// The same look-up as the import's: the first field with the name among its
-// alternatives, else an author part by the name without its final digit.
-TSlot TCallConverter::Resolve(const TRecCite0& Source, const TNameList& Names,
-                              const QString& Name) const {
-    TSlot Slot;
-    for (const TNameEntry& E : Names) {
-        for (const QString& A : E.Alternatives) {
-            if (SameTextAscii(A, Name)) {
-                Slot.Label = E.Label;
-                return Slot;
+int TCallConverter::CountUnknown(TCiteKind Kind, int Lang, const TReading& Rd) {
+    const TNames& N = Names(Kind, Lang);
+    int Unknown = 0;
+    for (const TParam& P : Rd.Params)
+        Unknown += !Resolve(N, P.Name).Known();
+    return Unknown;
+}
+
+// Among the languages that share the template name, the one that knows most
+// of the parameters; the earlier one on a tie.
+int TCallConverter::ChooseSource(TCiteKind Kind, int First, const QString& Name,
+                                 const TReading& Rd) {
+    const TRecCiteList& Recs = FSet.SL_Cites(Kind);
+    if (!Recs[size_t(First)]->OtherRec)
+        return First;
+    int Best = First;
+    int BestCount = CountUnknown(Kind, First, Rd);
+    for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
+        if (!Recs[J]->OtherRec || !Recs[J]->CIni_equal(Name))
+            continue;
+        const int Count = CountUnknown(Kind, int(J), Rd);
+        if (Count < BestCount) {
+            Best = int(J);
+            BestCount = Count;
+        }
+    }
+    return Best;
+}
+
+bool TCallConverter::Read(QStringView Call, TReading& Rd, QList<TParamLoss>& Losses) {
+    // Only the outer braces may go when the import prepares the text: a
+    // "</ref>" inside, or a "}}" it would take for the closing one, changes
+    // what it reads.
+    const QStringView T = TrimView(Call);
+    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || T.contains(u"</ref>") ||
+        !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
+        Losses.append({TLossKind::Unreadable, QString()});
+        return false;
+    }
+    const QStringView Inner = TrimView(T.sliced(2, T.size() - 4));
+    const qsizetype Bar = Inner.indexOf(u'|');
+    const QString Name = TrimView(Bar < 0 ? Inner : Inner.left(Bar)).toString();
+    const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
+    qsizetype Pos = 0;
+    while (Pos < Rest.size()) {
+        const QStringView P = TrimView(CutParameterView(Rest, Pos));
+        const qsizetype Eq = P.indexOf(u'=');
+        if (Eq < 0)
+            Rd.Params.push_back({TrimView(P), QStringView(), false});
+        else
+            Rd.Params.push_back({TrimView(P.left(Eq)), TrimView(P.sliced(Eq + 1)), true});
+    }
+
+    for (int K = 0; K < CiteKindCount && Rd.Lang < 0; ++K) {
+        const TRecCiteList& Recs = FSet.SL_Cites(TCiteKind(K));
+        for (size_t I = 0; I < Recs.size(); ++I) {
+            if (Recs[I]->CIni_equal(Name)) {
+                Rd.Kind = TCiteKind(K);
+                Rd.Lang = ChooseSource(Rd.Kind, int(I), Name, Rd);
+                break;
             }
         }
     }
-    int Row = 1;
-    QString Base = Name;
-    if (!Name.isEmpty() && IsDigitChar(Name.back())) {
-        Row = Name.back().unicode() - u'0';
-        Base.chop(1);
+    if (Rd.Lang < 0) {
+        Losses.append({TLossKind::Unreadable, QString()});
+        return false;
     }
-    if (Row < 1)
-        return Slot;
-    for (int P = laFirst; P <= laLink; ++P) {
-        if (Source.SameLabsAuthorStr(TLabsAuthor(P), Base)) {
-            Slot.Row = Row - 1;
-            Slot.Part = P;
-            break;
-        }
+    if (FSet.Rec(Rd.Kind, FTarget).SL_CIni().isEmpty()) {
+        Losses.append({TLossKind::NoTemplate, QString()});
+        return false;
     }
-    return Slot;
+    Weigh(Rd, Losses);
+    return true;
 }
 
-bool TCallConverter::Check(const QString& Text, const TImportResult& Import,
-                           QList<TParamLoss>& Losses) {
-    // The import's own preparation, with line breaks left in place so that a
-    // value that spans lines shows. The call must come out of it whole: only
-    // its outer braces go.
-    QString S = TrimBlanks(Text);
-    if (S.size() < 4 || !S.startsWith(u"{{"_s) || !S.endsWith(u"}}"_s)) {
-        Losses.append({TLossKind::Unreadable, QString()});
-        return false;
-    }
-    const QString Inner = TrimBlanks(QStringView(S).sliced(2, S.size() - 4).toString());
-    if (CiteImport::DeleteFirst(S, u"</ref>"_s) >= 0) {
-        Losses.append({TLossKind::Unreadable, QString()});
-        return false;
-    }
-    const qsizetype Open = CiteImport::DeleteFirst(S, u"{{"_s);
-    CiteImport::DeleteOuterClose(S, Open < 0 ? 0 : Open);
-    S = TrimBlanks(S);
-    if (S != Inner) {
-        Losses.append({TLossKind::Unreadable, QString()});
-        return false;
-    }
-    CutHead(S, u"|"_s);
-
-    const TRecCite0& Source = FSet.Rec(Import.Kind, Import.SourceLang);
-    const TRecCite0& Target = FSet.Rec(Import.Kind, FTarget);
-    const TNameList& List = Names(Import.Kind, Import.SourceLang);
-    std::vector<TFed> Fields(size_t(Source.SL_Lab().size()));
+// Lists what rewriting the call in the target language would lose.
+void TCallConverter::Weigh(TReading& Rd, QList<TParamLoss>& Losses) {
+    const TRecCite0& Target = FSet.Rec(Rd.Kind, FTarget);
+    const TNames& Source = Names(Rd.Kind, Rd.Lang);
+    const qsizetype Labels = Target.SL_Lab().size();
+    QVarLengthArray<TFed, 16> Fields(Labels);
     std::array<std::array<TFed, LabsAuthorCount>, PreGridRows> Authors;
-    qsizetype NotPlaced = 0;
-
-    qsizetype Pos = 0;
-    while (Pos < S.size()) {
-        QString P = TrimBlanks(CiteImport::CutParameter(S, Pos));
-        const bool HasEquals = P.contains(u'=');
-        const QString Name = TrimBlanks(CutHead(P, u"="_s));
-        const QString Value = TrimBlanks(P);
-        const TSlot Slot = Resolve(Source, List, Name);
-        TFed* Fed = nullptr;
-        if (Slot.Label >= 0)
-            Fed = &Fields[size_t(Slot.Label)];
-        else if (Slot.Part >= 0)
-            Fed = &Authors[size_t(Slot.Row)][size_t(Slot.Part)];
-        if (!Fed) {
-            ++NotPlaced;
+    auto Feed = [&](TFed& Fed, const TParam& P) {
+        // The import keeps the later of two values for one field.
+        if (!Fed.Value.isEmpty() && Fed.Value != P.Value)
+            Losses.append({TLossKind::Overwritten, Fed.Param.toString()});
+        Fed = {P.Name, P.Value};
+    };
+    for (const TParam& P : Rd.Params) {
+        const TSlot Slot = Resolve(Source, P.Name);
+        if (Slot.Label >= 0 && Slot.Label < Labels) {
+            Feed(Fields[Slot.Label], P);
+        } else if (Slot.Placed()) {
+            Feed(Authors[size_t(Slot.Row)][size_t(Slot.Part)], P);
+        } else {
+            ++Rd.NotPlaced;
             // An empty parameter carries nothing; like an empty field, it is
             // simply not written.
-            if (!Value.isEmpty() || (!HasEquals && !Name.isEmpty()))
-                Losses.append({TLossKind::Unplaced, Name});
-            continue;
+            if (!P.Value.isEmpty() || (!P.HasEquals && !P.Name.isEmpty()))
+                Losses.append({TLossKind::Unplaced, P.Name.toString()});
         }
-        if (!Fed->Value.isEmpty() && Fed->Value != Value)
-            Losses.append({TLossKind::Overwritten, Fed->Param});
-        Fed->Param = Name;
-        Fed->Value = Value;
-    }
-    // The walk must have split the call as the import did.
-    if (NotPlaced != Import.NotFound.size()) {
-        Losses.append({TLossKind::Unreadable, QString()});
-        return false;
     }
 
-    for (size_t K = 0; K < Fields.size(); ++K) {
+    for (qsizetype K = 0; K < Labels; ++K) {
         const TFed& F = Fields[K];
         if (F.Value.isEmpty())
             continue;
-        if (WrittenName(Target.SL_Val().at(qsizetype(K))).isEmpty())
-            Losses.append({TLossKind::NoTargetName, F.Param});
-        else if (!Target.Writes(Target.SL_Lab().at(qsizetype(K))))
-            Losses.append({TLossKind::NotWritten, F.Param});
-        else if (HasLineBreak(F.Value))
-            Losses.append({TLossKind::LineBreak, F.Param});
+        if (WrittenName(Target.SL_Val().at(K)).isEmpty())
+            Losses.append({TLossKind::NoTargetName, F.Param.toString()});
+        else if (!Target.Writes(Target.SL_Lab().at(K)))
+            Losses.append({TLossKind::NotWritten, F.Param.toString()});
+        else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
+            Losses.append({TLossKind::LineBreak, F.Param.toString()});
     }
     for (int Row = 0; Row < PreGridRows; ++Row) {
         for (int Part = laFirst; Part <= laLink; ++Part) {
@@ -229,14 +391,13 @@ bool TCallConverter::Check(const QString& Text, const TImportResult& Import,
                               : Part == laLink ? PreGridRows
                                                : Target.last_num;
             if (WrittenName(Target.LabsAuthorStr[size_t(Part)]).isEmpty())
-                Losses.append({TLossKind::NoTargetName, F.Param});
+                Losses.append({TLossKind::NoTargetName, F.Param.toString()});
             else if (Row + 1 > Limit)
-                Losses.append({TLossKind::AuthorLimit, F.Param});
-            else if (HasLineBreak(F.Value))
-                Losses.append({TLossKind::LineBreak, F.Param});
+                Losses.append({TLossKind::AuthorLimit, F.Param.toString()});
+            else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
+                Losses.append({TLossKind::LineBreak, F.Param.toString()});
         }
     }
-    return true;
 }
 
 // The new text must split back into exactly the parameters it was meant to
@@ -284,25 +445,27 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
 
 void TCallConverter::Convert(const QString& Call, QString& Out, TCiteResult& R) {
     R.Outcome = TCiteOutcome::Kept;
-    // The import reads text as the clipboard gives it, with CR LF line ends.
+    TReading Rd;
+    if (!Read(Call, Rd, R.Losses) || (!R.Losses.isEmpty() && !FLossy))
+        return;
+    // Only a call that is to be rewritten is filled in by the import itself,
+    // which reads text as the clipboard gives it, with CR LF line ends. Both
+    // readings must agree.
     const QString Text = HasLineBreak(Call) ? ToCrlf(Call) : Call;
     const TImportResult Import = ImportCitation(FSet, FTarget, Text, FValues);
-    if (!Import.Matched) {
+    if (!Import.Matched || Import.Kind != Rd.Kind || Import.SourceLang != Rd.Lang ||
+        Import.NotFound.size() != Rd.NotPlaced) {
         R.Losses.append({TLossKind::Unreadable, QString()});
         return;
     }
-    const TRecCite0& Target = FSet.Rec(Import.Kind, FTarget);
-    if (Target.SL_CIni().isEmpty()) {
-        R.Losses.append({TLossKind::NoTemplate, QString()});
-        return;
-    }
-    if (!Check(Text, Import, R.Losses) || (!R.Losses.isEmpty() && !FLossy))
-        return;
 
     TRecCite0& V = *FValues[Import.Kind];
     PreGridToTable(V, FAuthors);
     V.SetDataSet(&FAuthors);
-    Out = FSet.Rec(Import.Kind, FTarget).RefToCopy(V);
+    {
+        const std::lock_guard<std::mutex> Lock(FRender);
+        Out = FSet.Rec(Import.Kind, FTarget).RefToCopy(V);
+    }
     V.SetDataSet(nullptr);
     if (!ReadsBack(Out, Import.Kind)) {
         R.Losses.append({TLossKind::Unreadable, QString()});
@@ -345,8 +508,14 @@ struct TUnits<char> {
     static const char* Data(const QByteArray& S) { return S.constData(); }
 };
 
-// One conversion of one text: walks the calls in the order of the text and
-// builds the output from unchanged stretches and rewritten calls.
+// Where the output goes, piece by piece; false stops the run.
+template <typename Char>
+using TSink = std::function<bool(const Char* Data, qsizetype Size)>;
+
+// One conversion of one text. The outermost calls and the citations nested in
+// them form units that convert independently, so the units are shared out
+// among threads in chunks; the output is then written in the order of the
+// text, unchanged stretches straight from the input.
 template <typename Char>
 class TArticleRun {
 public:
@@ -355,104 +524,188 @@ public:
     TArticleRun(const TTemplateSet& Set, int Target, const TConvertOptions& Options,
                 const Char* Data, qsizetype Size, const QList<TCiteCall>& Calls,
                 TConvertReport& Report)
-        : FConverter(Set, Target, Options.Lossy), D(Data), N(Size), FCalls(Calls), FReport(Report) {
-    }
+        : FSet(Set), FTarget(Target), FLossy(Options.Lossy), D(Data), N(Size), FCalls(Calls),
+          FReport(Report) {}
 
-    bool Run(TOut& Out, const TProgressFn& Progress);
+    // False when Progress stopped the run or Sink failed.
+    bool Run(const TSink<Char>& Sink, const TProgressFn& Progress);
 
 private:
+    struct TUnitOut {
+        int First = 0; // its outermost call
+        int End = 0;   // one past its last nested call
+        bool Changed = false;
+        TOut Text; // the unit's new text when Changed
+    };
+
+    void Lines();
+    void Work(TCallConverter& Converter, const TProgressFn* Progress);
     // Writes call K, with the citations nested in it converted first, to Out;
     // returns the index of the first call after it and its nested ones.
-    int Emit(int K, int Depth, TOut& Out);
-    int LineAt(qsizetype Pos);
+    int Emit(TCallConverter& Converter, int K, int Depth, TOut& Out, bool& Changed);
 
-    TCallConverter FConverter;
+    const TTemplateSet& FSet;
+    const int FTarget;
+    const bool FLossy;
     const Char* const D;
     const qsizetype N;
     const QList<TCiteCall>& FCalls;
     TConvertReport& FReport;
-    int FLine = 1;
-    qsizetype FLinePos = 0;
+    TCiteResult* FResults = nullptr; // the report's entries, which threads fill by index
+    std::vector<TUnitOut> FUnits;
+    std::mutex FRender;
+    std::atomic<size_t> FNextChunk{0};
+    std::atomic<size_t> FChunksDone{0};
+    std::atomic<bool> FStop{false};
 };
 
+// Units handed to a thread at a time: small enough to share the work evenly,
+// large enough that taking one costs nothing.
+constexpr size_t ChunkUnits = 32;
+
 template <typename Char>
-int TArticleRun<Char>::LineAt(qsizetype Pos) {
-    for (; FLinePos < Pos; ++FLinePos)
-        if (D[FLinePos] == Char('\n'))
-            ++FLine;
-    return FLine;
+void TArticleRun<Char>::Lines() {
+    int Line = 1;
+    qsizetype Pos = 0;
+    for (TCiteResult& R : FReport.Citations) {
+        for (; Pos < R.Start; ++Pos)
+            if (D[Pos] == Char('\n'))
+                ++Line;
+        R.Line = Line;
+    }
 }
 
 template <typename Char>
-int TArticleRun<Char>::Emit(int K, int Depth, TOut& Out) {
+int TArticleRun<Char>::Emit(TCallConverter& Converter, int K, int Depth, TOut& Out, bool& Changed) {
     const TCiteCall& C = FCalls.at(K);
-    TCiteResult& R = FReport.Citations[K];
-    R.Start = C.Start;
-    R.End = C.End;
-    R.Line = LineAt(C.Start);
-    QString Name;
-    TUnits<Char>::Decode(D + C.NameStart, C.NameLength, Name);
-    R.Template = Name;
-
+    TCiteResult& R = FResults[K];
     int Next = K + 1;
     const Char* CallData = D + C.Start;
     qsizetype CallSize = C.End - C.Start;
     TOut Nested;
     if (Next < FCalls.size() && FCalls.at(Next).Start < C.End) {
+        bool NestedChanged = false;
         qsizetype Pos = C.Start;
         while (Next < FCalls.size() && FCalls.at(Next).Start < C.End) {
             const TCiteCall& Inner = FCalls.at(Next);
             if (Depth >= MaxNesting) {
                 // Left inside the call that holds it, as written.
-                FReport.Citations[Next] = {Inner.Start,         Inner.End,
-                                           LineAt(Inner.Start), {},
-                                           TCiteOutcome::Kept,  {{TLossKind::TooDeep, {}}}};
-                TUnits<Char>::Decode(D + Inner.NameStart, Inner.NameLength,
-                                     FReport.Citations[Next].Template);
+                FResults[Next].Losses.append({TLossKind::TooDeep, QString()});
                 ++Next;
                 continue;
             }
             TUnits<Char>::Append(Nested, D + Pos, Inner.Start - Pos);
             Pos = Inner.End;
-            Next = Emit(Next, Depth + 1, Nested);
+            Next = Emit(Converter, Next, Depth + 1, Nested, NestedChanged);
         }
         TUnits<Char>::Append(Nested, D + Pos, C.End - Pos);
-        CallData = TUnits<Char>::Data(Nested);
-        CallSize = Nested.size();
+        if (NestedChanged) {
+            CallData = TUnits<Char>::Data(Nested);
+            CallSize = Nested.size();
+            Changed = true;
+        }
     }
 
     QString Call, Converted;
     if (!TUnits<Char>::Decode(CallData, CallSize, Call))
         R.Losses.append({TLossKind::Unreadable, QString()});
     else
-        FConverter.Convert(Call, Converted, R);
-    if (R.Outcome == TCiteOutcome::Kept)
+        Converter.Convert(Call, Converted, R);
+    if (R.Outcome == TCiteOutcome::Kept) {
         TUnits<Char>::Append(Out, CallData, CallSize);
-    else
+    } else {
         TUnits<Char>::AppendText(Out, Converted);
+        Changed = true;
+    }
     return Next;
 }
 
+// Takes chunks of units until none is left. The calling thread passes its
+// Progress, the only one it may call.
 template <typename Char>
-bool TArticleRun<Char>::Run(TOut& Out, const TProgressFn& Progress) {
-    FReport.Citations.resize(FCalls.size());
-    qsizetype Pos = 0;
-    qsizetype NextReport = ProgressStep;
-    for (int K = 0; K < FCalls.size();) {
-        const TCiteCall& C = FCalls.at(K);
-        TUnits<Char>::Append(Out, D + Pos, C.Start - Pos);
-        Pos = C.End;
-        K = Emit(K, 0, Out);
-        if (Pos >= NextReport) {
-            if (Progress && !Progress(Pos, N))
-                return false;
-            NextReport = Pos + ProgressStep;
+void TArticleRun<Char>::Work(TCallConverter& Converter, const TProgressFn* Progress) {
+    const size_t Chunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
+    for (size_t Chunk = FNextChunk++; Chunk < Chunks && !FStop; Chunk = FNextChunk++) {
+        const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
+        for (size_t U = Chunk * ChunkUnits; U < Last; ++U) {
+            TUnitOut& Unit = FUnits[U];
+            Emit(Converter, Unit.First, 0, Unit.Text, Unit.Changed);
+            if (!Unit.Changed)
+                Unit.Text = TOut();
         }
+        const size_t Done = ++FChunksDone;
+        if (Progress && *Progress && !(*Progress)(qsizetype(Done), qsizetype(Chunks)))
+            FStop = true;
     }
-    TUnits<Char>::Append(Out, D + Pos, N - Pos);
-    if (Progress && !Progress(N, N))
+}
+
+template <typename Char>
+bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress) {
+    FReport.Citations.resize(FCalls.size());
+    for (int K = 0; K < FCalls.size(); ++K) {
+        TCiteResult& R = FReport.Citations[K];
+        const TCiteCall& C = FCalls.at(K);
+        R.Start = C.Start;
+        R.End = C.End;
+        TUnits<Char>::Decode(D + C.NameStart, C.NameLength, R.Template);
+        if (C.Parent < 0)
+            FUnits.push_back({K, K + 1, false, {}});
+        else
+            FUnits.back().End = K + 1;
+    }
+    Lines();
+    FResults = FReport.Citations.data();
+
+    // The other threads start only when there is work to share.
+    const size_t Chunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
+    const size_t Helpers =
+        std::min<size_t>(Chunks > 1 ? Chunks - 1 : 0,
+                         std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    std::vector<std::thread> Threads;
+    std::vector<std::exception_ptr> Errors(Helpers);
+    for (size_t T = 0; T < Helpers; ++T) {
+        Threads.emplace_back([this, T, &Errors] {
+            try {
+                TCallConverter Converter(FSet, FTarget, FLossy, FRender);
+                Work(Converter, nullptr);
+            } catch (...) {
+                Errors[T] = std::current_exception();
+                FStop = true;
+            }
+        });
+    }
+    std::exception_ptr Error;
+    try {
+        TCallConverter Converter(FSet, FTarget, FLossy, FRender);
+        Work(Converter, &Progress);
+    } catch (...) {
+        Error = std::current_exception();
+        FStop = true;
+    }
+    for (std::thread& T : Threads)
+        T.join();
+    for (const std::exception_ptr& E : Errors)
+        if (E && !Error)
+            Error = E;
+    if (Error)
+        std::rethrow_exception(Error);
+    if (FStop)
         return false;
-    for (const TCiteResult& R : std::as_const(FReport.Citations)) {
+
+    qsizetype Pos = 0;
+    for (const TUnitOut& Unit : FUnits) {
+        const TCiteCall& C = FCalls.at(Unit.First);
+        if (!Sink(D + Pos, C.Start - Pos))
+            return false;
+        if (Unit.Changed ? !Sink(TUnits<Char>::Data(Unit.Text), Unit.Text.size())
+                         : !Sink(D + C.Start, C.End - C.Start))
+            return false;
+        Pos = C.End;
+    }
+    if (!Sink(D + Pos, N - Pos))
+        return false;
+
+    for (TCiteResult& R : FReport.Citations) {
         ++FReport.Found;
         switch (R.Outcome) {
         case TCiteOutcome::Converted:
@@ -480,30 +733,25 @@ TProgressFn Scaled(const TProgressFn& Progress, qsizetype From, qsizetype To) {
     };
 }
 
-template <typename Char, typename TResult>
-void ConvertUnits(const TTemplateSet& Set, int TargetLang, const Char* Data, qsizetype Size,
-                  const TConvertOptions& Options, const TProgressFn& Progress,
-                  typename TUnits<Char>::TOut& Out, TResult& Result) {
+// Finds the calls and runs the conversion; false when stopped.
+template <typename Char>
+bool ConvertUnits(const TTemplateSet& Set, int TargetLang, const Char* Data, qsizetype Size,
+                  const TConvertOptions& Options, const TSink<Char>& Sink,
+                  const TProgressFn& Progress, TConvertReport& Report) {
     Set.Rec(ckWeb, TargetLang); // throws for a language the set does not have
     const TCiteFinder Finder(Set);
     QList<TCiteCall> Calls;
-    bool Done;
+    bool Found;
     if constexpr (std::is_same_v<Char, char16_t>)
-        Done = Finder.Find(QStringView(Data, Size), Calls, Scaled(Progress, 0, FinderShare));
+        Found = Finder.Find(QStringView(Data, Size), Calls, Scaled(Progress, 0, FinderShare));
     else
-        Done = Finder.Find(QByteArrayView(Data, Size), Calls, Scaled(Progress, 0, FinderShare));
-    if (!Done) {
-        Result.Cancelled = true;
-        return;
-    }
-    Out.reserve(Size + Size / 16);
-    TArticleRun<Char> Run(Set, TargetLang, Options, Data, Size, Calls, Result.Report);
-    if (!Run.Run(Out, Scaled(Progress, FinderShare, 1000))) {
-        Out.clear();
-        Out.squeeze();
-        Result.Report = {};
-        Result.Cancelled = true;
-    }
+        Found = Finder.Find(QByteArrayView(Data, Size), Calls, Scaled(Progress, 0, FinderShare));
+    if (!Found)
+        return false;
+    TArticleRun<Char> Run(Set, TargetLang, Options, Data, Size, Calls, Report);
+    if (Run.Run(Sink, Scaled(Progress, FinderShare, 1000)))
+        return !Progress || Progress(1000, 1000);
+    return false;
 }
 
 } // namespace
@@ -511,17 +759,43 @@ void ConvertUnits(const TTemplateSet& Set, int TargetLang, const Char* Data, qsi
 TConvertResult ConvertArticle(const TTemplateSet& Set, int TargetLang, const QString& Text,
                               const TConvertOptions& Options, const TProgressFn& Progress) {
     TConvertResult Result;
-    ConvertUnits<char16_t>(Set, TargetLang, TUnits<char16_t>::Data(Text), Text.size(), Options,
-                           Progress, Result.Text, Result);
+    Result.Text.reserve(Text.size() + Text.size() / 16);
+    const TSink<char16_t> Sink = [&Result](const char16_t* Data, qsizetype Size) {
+        TUnits<char16_t>::Append(Result.Text, Data, Size);
+        return true;
+    };
+    if (!ConvertUnits<char16_t>(Set, TargetLang, TUnits<char16_t>::Data(Text), Text.size(), Options,
+                                Sink, Progress, Result.Report)) {
+        Result = TConvertResult();
+        Result.Cancelled = true;
+    }
     return Result;
 }
 
 TConvertUtf8Result ConvertArticleUtf8(const TTemplateSet& Set, int TargetLang, QByteArrayView Utf8,
                                       const TConvertOptions& Options, const TProgressFn& Progress) {
     TConvertUtf8Result Result;
-    ConvertUnits<char>(Set, TargetLang, Utf8.data(), Utf8.size(), Options, Progress, Result.Utf8,
-                       Result);
+    Result.Utf8.reserve(Utf8.size() + Utf8.size() / 16);
+    const TUtf8Sink Sink = [&Result](QByteArrayView Piece) {
+        Result.Utf8.append(Piece);
+        return true;
+    };
+    Result.Cancelled =
+        !ConvertArticleUtf8(Set, TargetLang, Utf8, Options, Sink, Result.Report, Progress);
+    if (Result.Cancelled)
+        Result = {QByteArray(), TConvertReport(), true};
     return Result;
+}
+
+bool ConvertArticleUtf8(const TTemplateSet& Set, int TargetLang, QByteArrayView Utf8,
+                        const TConvertOptions& Options, const TUtf8Sink& Sink,
+                        TConvertReport& Report, const TProgressFn& Progress) {
+    const TSink<char> Pieces = [&Sink](const char* Data, qsizetype Size) {
+        return Size == 0 || Sink(QByteArrayView(Data, Size));
+    };
+    Report = TConvertReport();
+    return ConvertUnits<char>(Set, TargetLang, Utf8.data(), Utf8.size(), Options, Pieces, Progress,
+                              Report);
 }
 
 QString LossText(TLossKind Kind) {

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "model/CiteFinder.h"
 
@@ -85,6 +86,17 @@ TConvertResult ConvertArticle(const TTemplateSet& Set, int TargetLang, const QSt
 TConvertUtf8Result ConvertArticleUtf8(const TTemplateSet& Set, int TargetLang, QByteArrayView Utf8,
                                       const TConvertOptions& Options,
                                       const TProgressFn& Progress = {});
+
+// Receives the converted article piece by piece, in order; returning false
+// (a write that failed) stops the conversion.
+using TUtf8Sink = std::function<bool(QByteArrayView Piece)>;
+
+// The same, handing the article to Sink as it is produced instead of building
+// it: stretches outside rewritten calls come straight from Utf8, so a large
+// article is never held twice. Returns false when Progress or Sink stopped it.
+bool ConvertArticleUtf8(const TTemplateSet& Set, int TargetLang, QByteArrayView Utf8,
+                        const TConvertOptions& Options, const TUtf8Sink& Sink,
+                        TConvertReport& Report, const TProgressFn& Progress = {});
 
 // A short, translated explanation of a loss, for reports.
 QString LossText(TLossKind Kind);

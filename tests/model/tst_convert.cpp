@@ -337,6 +337,8 @@ void Tst_convert::corpusRoundTrip() {
 
     QStringList Faults;
     int Converted = 0, Kept = 0;
+    TConvertOptions LossyOptions;
+    LossyOptions.Lossy = true;
     // Checks one conversion From -> To of the same article; values are read
     // with language Current on both sides.
     auto Compare = [&](const QString& Where, const QString& From, const QString& To, int Current) {
@@ -386,6 +388,13 @@ void Tst_convert::corpusRoundTrip() {
             const TConvertResult There = ConvertArticle(Set, Target, Original, {});
             CheckReport(Where, Original, There);
             Compare(Where, Original, There.Text, Target);
+            // Lossy, every call is rewritten: the walk that weighs a call and
+            // the import that fills it agree on all of them.
+            const TConvertResult Lossy = ConvertArticle(Set, Target, Original, LossyOptions);
+            if (Lossy.Report.Kept != 0 || Lossy.Report.Converted != There.Report.Converted ||
+                Lossy.Report.Lossy != There.Report.Kept)
+                Faults << Where + u": lossy conversion kept "_s +
+                              QString::number(Lossy.Report.Kept) + u" calls"_s;
             if (Target == Own)
                 continue;
             const TConvertResult Back = ConvertArticle(Set, Own, There.Text, {});
