@@ -35,8 +35,8 @@ constexpr TButtonInfo ButtonInfos[] = {
     {mbRetry, N_("Retry"), "B_Retry", mrRetry},
     {mbIgnore, N_("Ignore"), "B_Ignore", mrIgnore},
     {mbAll, N_("All"), "B_All", mrAll},
-    {mbNoToAll, "No to All", "B_NoToAll", mrNoToAll},
-    {mbYesToAll, "Yes to All", "B_YesToAll", mrYesToAll},
+    {mbNoToAll, N_("No to All"), "B_NoToAll", mrNoToAll},
+    {mbYesToAll, N_("Yes to All"), "B_YesToAll", mrYesToAll},
     {mbHelp, N_("Help"), "B_Help", mrHelp},
 };
 
