@@ -141,26 +141,32 @@ TInput::TInput(const TOptions& O, QIODevice& In) {
         throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
 }
 
-// True when Bytes are UTF-8 by the rule the text reader applies, checked piece by
-// piece so that no second copy of a large input is ever made.
+// True when Bytes are UTF-8 by the rule the text reader applies. Runs of ASCII
+// pass eight bytes at a time; each run of other bytes (which a UTF-8 sequence
+// never leaves) goes to the decoder, so that its verdict is the reader's.
 bool IsUtf8(QByteArrayView Bytes) {
-    constexpr qsizetype Piece = 1 << 20;
-    std::vector<char16_t> Buffer(size_t(Piece) + 4);
-    qsizetype Pos = 0;
-    while (Pos < Bytes.size()) {
-        qsizetype End = std::min(Bytes.size(), Pos + Piece);
-        // End a piece at the start of a character; a run of more than three
-        // continuation bytes is wrong on either side.
-        for (int Back = 0; Back < 3 && End < Bytes.size() && End > Pos + 1 &&
-                           (static_cast<unsigned char>(Bytes[End]) & 0xC0) == 0x80;
-             ++Back)
-            --End;
+    const char* P = Bytes.data();
+    const char* const E = P + Bytes.size();
+    std::vector<char16_t> Buffer;
+    while (P < E) {
+        for (quint64 Word; E - P >= 8; P += 8) {
+            std::memcpy(&Word, P, 8);
+            if (Word & 0x8080808080808080ULL)
+                break;
+        }
+        while (P < E && static_cast<unsigned char>(*P) < 0x80)
+            ++P;
+        const char* const Run = P;
+        while (P < E && static_cast<unsigned char>(*P) >= 0x80)
+            ++P;
+        if (P == Run)
+            continue;
+        Buffer.resize(size_t(P - Run) + 1);
         QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()),
-                               Bytes.sliced(Pos, End - Pos));
+                               QByteArrayView(Run, P - Run));
         if (Decoder.hasError())
             return false;
-        Pos = End;
     }
     return true;
 }
@@ -206,6 +212,23 @@ bool IsTerminal(QIODevice& Device) {
     return File && File->handle() >= 0 && isatty(File->handle());
 }
 
+// A translated message cut at its "%s" slots once, then filled many times.
+class TPattern {
+public:
+    explicit TPattern(const QString& Text) : FPieces(Text.split(u"%s"_s)) {}
+    void AppendTo(QString& Out, std::initializer_list<QStringView> Args) const {
+        auto Arg = Args.begin();
+        for (qsizetype I = 0; I < FPieces.size(); ++I) {
+            Out += FPieces.at(I);
+            if (I + 1 < FPieces.size() && Arg != Args.end())
+                Out += *Arg++;
+        }
+    }
+
+private:
+    QStringList FPieces;
+};
+
 QByteArray TextReport(const TConvertReport& R, const QString& Target) {
     QString Text = FormatS(
         tr_("%s citations found, %s converted to %s, %s kept as they were"),
@@ -217,20 +240,27 @@ QByteArray TextReport(const TConvertReport& R, const QString& Target) {
     QString Reasons[int(TLossKind::TooDeep) + 1];
     for (int K = 0; K <= int(TLossKind::TooDeep); ++K)
         Reasons[K] = LossText(TLossKind(K));
-    const QString Kept = tr_("line %s: %s: kept: %s");
-    const QString Lost = tr_("line %s: %s: lost: %s");
-    const QString Item = tr_("%s (%s)");
+    const TPattern Kept(tr_("line %s: %s: kept: %s"));
+    const TPattern Lost(tr_("line %s: %s: lost: %s"));
+    const TPattern Item(tr_("%s (%s)"));
+    const QString Separator = u"; "_s;
+    QString Items;
     for (const TCiteResult& C : R.Citations) {
         if (C.Outcome == TCiteOutcome::Converted)
             continue;
-        QStringList Items;
+        Items.clear();
         for (const TParamLoss& L : C.Losses) {
+            if (!Items.isEmpty())
+                Items += Separator;
             const QString& Why = Reasons[int(L.Kind)];
-            Items.append(L.Param.isEmpty() ? Why : FormatS(Item, {L.Param, Why}));
+            if (L.Param.isEmpty())
+                Items += Why;
+            else
+                Item.AppendTo(Items, {L.Param, Why});
         }
-        Text += FormatS(C.Outcome == TCiteOutcome::Kept ? Kept : Lost,
-                        {QString::number(C.Line), C.Template, Items.join(u"; "_s)}) +
-                u'\n';
+        (C.Outcome == TCiteOutcome::Kept ? Kept : Lost)
+            .AppendTo(Text, {QString::number(C.Line), C.Template, Items});
+        Text += u'\n';
     }
     return Text.toUtf8();
 }
@@ -339,6 +369,19 @@ int RunConvert(const QStringList& Args, const TTemplateSet& Set, QIODevice& In, 
         if (O.OutFile.isEmpty()) {
             Report =
                 Convert(Set, Target, Input, Options, Progress, Out, tr_("standard output"), Note);
+        } else if (const QFileInfo Info(O.OutFile); Info.exists() && !Info.isFile()) {
+            // A device or a pipe cannot be replaced, only written to: renaming a
+            // new file over it would put a plain file in its place.
+            if (Info.isDir())
+                throw TStop{csError, FormatS(tr_("Cannot write %s: it is a folder"), {O.OutFile})};
+            QFile File(O.OutFile);
+            if (!File.open(QIODevice::WriteOnly))
+                throw TStop{csError,
+                            FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+            Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
+            if (!File.flush())
+                throw TStop{csError,
+                            FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
         } else {
             // Written aside and renamed over the old file only when complete, so
             // a failure leaves the old file as it was.

@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -302,8 +303,8 @@ bool TCallConverter::Read(QStringView Call, TReading& Rd, QList<TParamLoss>& Los
     // "</ref>" inside, or a "}}" it would take for the closing one, changes
     // what it reads.
     const QStringView T = TrimView(Call);
-    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || T.contains(u"</ref>") ||
-        !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
+    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") ||
+        (T.contains(u'<') && T.contains(u"</ref>")) || !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
         Losses.append({TLossKind::Unreadable, QString()});
         return false;
     }
@@ -563,15 +564,27 @@ private:
 // large enough that taking one costs nothing.
 constexpr size_t ChunkUnits = 32;
 
+// Line ends between From and To.
+qsizetype CountLines(const char* D, qsizetype From, qsizetype To) {
+    qsizetype Lines = 0;
+    for (const char* P = D + From;
+         (P = static_cast<const char*>(std::memchr(P, '\n', size_t(D + To - P)))) != nullptr; ++P)
+        ++Lines;
+    return Lines;
+}
+
+qsizetype CountLines(const char16_t* D, qsizetype From, qsizetype To) {
+    return QStringView(D + From, To - From).count(u'\n');
+}
+
 template <typename Char>
 void TArticleRun<Char>::Lines() {
-    int Line = 1;
+    qsizetype Line = 1;
     qsizetype Pos = 0;
     for (TCiteResult& R : FReport.Citations) {
-        for (; Pos < R.Start; ++Pos)
-            if (D[Pos] == Char('\n'))
-                ++Line;
-        R.Line = Line;
+        Line += CountLines(D, Pos, R.Start);
+        Pos = R.Start;
+        R.Line = int(Line);
     }
 }
 

@@ -4,7 +4,11 @@
 
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/TemplateSet.h"
 
@@ -45,6 +49,51 @@ constexpr TTag Tags[] = {
     {"code", 4, false},
 };
 constexpr int TagCount = int(std::size(Tags));
+
+inline bool IsSpecial(unsigned C) {
+    return C < 128 && Specials.Is[C];
+}
+
+// The first special character at or after P, or E. Sixteen bytes (eight UTF-16
+// units) are tested at a time where the processor allows: most of a wikitext
+// is plain text. "[" and "]" differ from "{" and "}" only in the bit 0x20.
+inline const char* SkipPlain(const char* P, const char* E) {
+#if defined(__SSE2__)
+    const __m128i Low = _mm_set1_epi8(0x20), Open = _mm_set1_epi8('{'), Close = _mm_set1_epi8('}'),
+                  Angle = _mm_set1_epi8('<');
+    for (; E - P >= 16; P += 16) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Folded = _mm_or_si128(V, Low);
+        const __m128i Hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Folded, Open), _mm_cmpeq_epi8(Folded, Close)),
+                         _mm_cmpeq_epi8(V, Angle));
+        if (const int Mask = _mm_movemask_epi8(Hit))
+            return P + std::countr_zero(unsigned(Mask));
+    }
+#endif
+    while (P < E && !IsSpecial(static_cast<unsigned char>(*P)))
+        ++P;
+    return P;
+}
+
+inline const char16_t* SkipPlain(const char16_t* P, const char16_t* E) {
+#if defined(__SSE2__)
+    const __m128i Low = _mm_set1_epi16(0x20), Open = _mm_set1_epi16('{'),
+                  Close = _mm_set1_epi16('}'), Angle = _mm_set1_epi16('<');
+    for (; E - P >= 8; P += 8) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Folded = _mm_or_si128(V, Low);
+        const __m128i Hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(Folded, Open), _mm_cmpeq_epi16(Folded, Close)),
+            _mm_cmpeq_epi16(V, Angle));
+        if (const int Mask = _mm_movemask_epi8(Hit))
+            return P + std::countr_zero(unsigned(Mask)) / 2;
+    }
+#endif
+    while (P < E && !IsSpecial(*P))
+        ++P;
+    return P;
+}
 
 inline bool IsBlank(unsigned C) {
     return C <= 0x20;
@@ -150,11 +199,7 @@ bool TScanner<Char>::Run(QList<TCiteCall>& Calls, const TProgressFn& Progress) {
     qsizetype NextReport = ProgressStep;
     qsizetype I = 0;
     while (I < N) {
-        const Char* P = D + I;
-        const Char* const E = D + N;
-        while (P < E && (Unit(*P) >= 128 || !Specials.Is[Unit(*P)]))
-            ++P;
-        I = P - D;
+        I = SkipPlain(D + I, D + N) - D;
         if (I >= N)
             break;
         if (I >= NextReport) {

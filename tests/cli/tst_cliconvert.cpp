@@ -4,12 +4,14 @@
 // real process: output, report, encodings, and bad input that must lose nothing.
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "cli/CliApp.h"
 
@@ -74,6 +76,7 @@ private slots:
     void errors_data();
     void errors();
     void badInputLosesNothing();
+    void outputToAPipe();
     void realProcess();
 };
 
@@ -243,6 +246,23 @@ void Tst_cliconvert::badInputLosesNothing() {
     QCOMPARE(B.Status, 0);
     QCOMPARE(B.Out, QByteArray("{{cite web|url=A <ref>{{Lien web |url=B }}</ref> [[x {{Lien web "
                                "|url=C }}"));
+}
+
+// An output that is not a plain file (a pipe here, a device such as /dev/null
+// alike) is written to, never replaced by a new file.
+void Tst_cliconvert::outputToAPipe() {
+    QTemporaryDir Dir;
+    const QString Pipe = Dir.filePath(u"pipe"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+    QProcess Reader;
+    Reader.start(u"cat"_s, {Pipe});
+    QVERIFY(Reader.waitForStarted());
+    const TRun R = Run({u"--to"_s, u"fr"_s, u"-o"_s, Pipe}, Article);
+    QCOMPARE(R.Status, 0);
+    if (!Reader.waitForFinished(30000))
+        Reader.kill();
+    QCOMPARE(Reader.readAllStandardOutput(), ArticleInFrench);
+    QVERIFY(QFileInfo(Pipe).exists() && !QFileInfo(Pipe).isFile());
 }
 
 void Tst_cliconvert::realProcess() {
