@@ -5,9 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cstring>
@@ -118,6 +115,15 @@ private:
 
 TInput::TInput(const TOptions& O, QIODevice& In) {
     if (O.InFile.isEmpty()) {
+        // Standard input redirected from a file can be mapped like a named one.
+        if (auto* File = qobject_cast<QFile*>(&In); File && !File->isSequential()) {
+            const qint64 Size = File->size() - File->pos();
+            if (uchar* Mapped = Size > 0 ? File->map(File->pos(), Size) : nullptr) {
+                FBytes =
+                    QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
+                return;
+            }
+        }
         FBytes = In.readAll();
         const auto* File = qobject_cast<QFileDevice*>(&In);
         if (File && File->error() != QFileDevice::NoError)
@@ -229,8 +235,32 @@ private:
     QStringList FPieces;
 };
 
-QByteArray TextReport(const TConvertReport& R, const QString& Target) {
-    QString Text = FormatS(
+// Text for a device, gathered and written in pieces: a report on a long article
+// may run to megabytes and need not be held whole.
+class TChunkWriter {
+public:
+    explicit TChunkWriter(QIODevice& Device) : FDevice(Device) {}
+    ~TChunkWriter() { Flush(); }
+    QString& Text() { return FText; }
+    // Writes what has gathered once it is large enough.
+    void Step() {
+        if (FText.size() >= 32 * 1024)
+            Flush();
+    }
+    void Flush() {
+        FDevice.write(FText.toUtf8());
+        FText.clear();
+    }
+
+private:
+    QIODevice& FDevice;
+    QString FText;
+};
+
+void WriteTextReport(const TConvertReport& R, const QString& Target, QIODevice& Err) {
+    TChunkWriter W(Err);
+    QString& Text = W.Text();
+    Text = FormatS(
         tr_("%s citations found, %s converted to %s, %s kept as they were"),
         {QString::number(R.Found), QString::number(R.Converted), Target, QString::number(R.Kept)});
     if (R.Lossy > 0)
@@ -261,27 +291,70 @@ QByteArray TextReport(const TConvertReport& R, const QString& Target) {
         (C.Outcome == TCiteOutcome::Kept ? Kept : Lost)
             .AppendTo(Text, {QString::number(C.Line), C.Template, Items});
         Text += u'\n';
+        W.Step();
     }
-    return Text.toUtf8();
 }
 
-QByteArray JsonReport(const TConvertReport& R, const QString& Target) {
-    QJsonArray Citations;
+// S as a JSON string, quotes included.
+void AppendJsonString(QString& Out, QStringView S) {
+    Out += u'"';
+    for (const QChar C : S) {
+        switch (C.unicode()) {
+        case u'"':
+            Out += u"\\\"";
+            break;
+        case u'\\':
+            Out += u"\\\\";
+            break;
+        case u'\n':
+            Out += u"\\n";
+            break;
+        case u'\r':
+            Out += u"\\r";
+            break;
+        case u'\t':
+            Out += u"\\t";
+            break;
+        default:
+            if (C.unicode() < 0x20)
+                Out += u"\\u00"_s + QString::number(C.unicode(), 16).rightJustified(2, u'0');
+            else
+                Out += C;
+        }
+    }
+    Out += u'"';
+}
+
+// The report as one JSON object on one line, written as it is made.
+void WriteJsonReport(const TConvertReport& R, const QString& Target, QIODevice& Err) {
+    TChunkWriter W(Err);
+    QString& Out = W.Text();
+    Out += u"{\"target\":"_s;
+    AppendJsonString(Out, Target);
+    Out += u",\"found\":"_s + QString::number(R.Found) + u",\"converted\":"_s +
+           QString::number(R.Converted) + u",\"kept\":"_s + QString::number(R.Kept) +
+           u",\"lossy\":"_s + QString::number(R.Lossy) + u",\"citations\":["_s;
+    bool First = true;
     for (const TCiteResult& C : R.Citations) {
         if (C.Outcome == TCiteOutcome::Converted)
             continue;
-        QJsonArray Params;
-        for (const TParamLoss& L : C.Losses)
-            Params.append(QJsonObject{{u"name"_s, L.Param}, {u"reason"_s, LossKey(L.Kind)}});
-        Citations.append(QJsonObject{{u"line"_s, C.Line},
-                                     {u"template"_s, C.Template},
-                                     {u"outcome"_s, OutcomeKey(C.Outcome)},
-                                     {u"parameters"_s, Params}});
+        if (!First)
+            Out += u',';
+        First = false;
+        Out += u"{\"line\":"_s + QString::number(C.Line) + u",\"template\":"_s;
+        AppendJsonString(Out, C.Template);
+        Out += u",\"outcome\":\""_s + OutcomeKey(C.Outcome) + u"\",\"parameters\":["_s;
+        for (qsizetype K = 0; K < C.Losses.size(); ++K) {
+            if (K > 0)
+                Out += u',';
+            Out += u"{\"name\":"_s;
+            AppendJsonString(Out, C.Losses.at(K).Param);
+            Out += u",\"reason\":\""_s + LossKey(C.Losses.at(K).Kind) + u"\"}"_s;
+        }
+        Out += u"]}"_s;
+        W.Step();
     }
-    const QJsonObject Object{{u"target"_s, Target},         {u"found"_s, R.Found},
-                             {u"converted"_s, R.Converted}, {u"kept"_s, R.Kept},
-                             {u"lossy"_s, R.Lossy},         {u"citations"_s, Citations}};
-    return QJsonDocument(Object).toJson(QJsonDocument::Compact) + '\n';
+    Out += u"]}\n"_s;
 }
 
 void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
@@ -398,7 +471,10 @@ int RunConvert(const QStringList& Args, const TTemplateSet& Set, QIODevice& In, 
             Bar->Finish();
         if (!Note.isEmpty())
             Err.write((Note + u'\n').toUtf8());
-        Err.write(O.Json ? JsonReport(Report, O.Target) : TextReport(Report, O.Target));
+        if (O.Json)
+            WriteJsonReport(Report, O.Target, Err);
+        else
+            WriteTextReport(Report, O.Target, Err);
         return csOk;
     } catch (const TStop& S) {
         Err.write((u"citomat-cli: "_s + S.Message + u'\n').toUtf8());

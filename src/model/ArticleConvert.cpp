@@ -45,6 +45,22 @@ bool HasLineBreak(const QString& S) {
     return S.contains(u'\n') || S.contains(u'\r');
 }
 
+// A lock for the short rendering step: waiting threads spin briefly and then
+// yield, instead of sleeping in the kernel and waking up again, which costs
+// more than the rendering itself.
+class TSpinLock {
+public:
+    void lock() {
+        for (int Spins = 0; FFlag.test_and_set(std::memory_order_acquire); ++Spins)
+            if (Spins >= 64)
+                std::this_thread::yield();
+    }
+    void unlock() { FFlag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag FFlag = ATOMIC_FLAG_INIT;
+};
+
 // Spaces and controls at both ends of a view removed, as TrimBlanks does.
 QStringView TrimView(QStringView S) {
     qsizetype B = 0, E = S.size();
@@ -184,7 +200,9 @@ bool ClosesAtEnd(QStringView Inner) {
     const QStringView A = Inner.sliced(Lead);
     const qsizetype N = A.size() + 2; // A and its closing "}}"
     auto At = [&](qsizetype I) { return I < A.size() ? A[I] : QChar(u'}'); };
-    const bool Nested = Inner.contains(u"{{");
+    bool Nested = false;
+    for (qsizetype I = A.indexOf(u'{'); I >= 0 && !Nested; I = A.indexOf(u'{', I + 1))
+        Nested = I + 1 < A.size() && A[I + 1] == u'{';
     int Depth = 0;
     for (qsizetype I = 0; I + 1 < N; ++I) {
         if (Nested && At(I) == u'{' && At(I + 1) == u'{') {
@@ -228,7 +246,7 @@ class TCallConverter {
 public:
     // Render guards the target's language records, which hold the text under
     // construction while they render and so serve one converter at a time.
-    TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, std::mutex& Render);
+    TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, TSpinLock& Render);
 
     // Decides the fate of one call; on Converted or Lossy, Out holds its new text.
     void Convert(const QString& Call, QString& Out, TCiteResult& R);
@@ -246,14 +264,14 @@ private:
     const TTemplateSet& FSet;
     const int FTarget;
     const bool FLossy;
-    std::mutex& FRender;
+    TSpinLock& FRender;
     std::array<std::unique_ptr<TRecCite0>, CiteKindCount> FOwned;
     TValueRecords FValues{};
     TAuthorTable FAuthors;
     std::vector<std::optional<TNames>> FNames[CiteKindCount];
 };
 
-TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, std::mutex& Render)
+TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, TSpinLock& Render)
     : FSet(Set), FTarget(Target), FLossy(Lossy), FRender(Render) {
     for (int K = 0; K < CiteKindCount; ++K) {
         FOwned[K] = NewRecCite(TCiteKind(K));
@@ -464,7 +482,7 @@ void TCallConverter::Convert(const QString& Call, QString& Out, TCiteResult& R) 
     PreGridToTable(V, FAuthors);
     V.SetDataSet(&FAuthors);
     {
-        const std::lock_guard<std::mutex> Lock(FRender);
+        const std::lock_guard<TSpinLock> Lock(FRender);
         Out = FSet.Rec(Import.Kind, FTarget).RefToCopy(V);
     }
     V.SetDataSet(nullptr);
@@ -554,7 +572,7 @@ private:
     TConvertReport& FReport;
     TCiteResult* FResults = nullptr; // the report's entries, which threads fill by index
     std::vector<TUnitOut> FUnits;
-    std::mutex FRender;
+    TSpinLock FRender;
     std::atomic<size_t> FNextChunk{0};
     std::atomic<size_t> FChunksDone{0};
     std::atomic<bool> FStop{false};
