@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -368,6 +369,32 @@ void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
     }
 }
 
+// Starts the disk writing of a large output while it is still being produced,
+// so that the final sync before the file replaces the old one has little left
+// to wait for.
+class TWriteBack {
+public:
+    explicit TWriteBack(QIODevice& Device) : FFile(qobject_cast<QFileDevice*>(&Device)) {}
+    void Wrote(qsizetype Bytes) {
+#if defined(__linux__)
+        FPending += Bytes;
+        if (!FFile || FPending < Step)
+            return;
+        FPending = 0;
+        FFile->flush();
+        if (FFile->handle() >= 0)
+            ::sync_file_range(FFile->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+        Q_UNUSED(Bytes);
+#endif
+    }
+
+private:
+    static constexpr qsizetype Step = 8 * 1024 * 1024;
+    QFileDevice* FFile;
+    qsizetype FPending = 0;
+};
+
 // Converts the input and writes the article to Device in the encoding it came
 // in; returns the report and, when the encoding had to change, a note.
 TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
@@ -386,9 +413,11 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
         const qsizetype Skip = Utf8Bom ? 3 : 0;
         WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
         QString Failure;
+        TWriteBack WriteBack(Device);
         const TUtf8Sink Sink = [&](QByteArrayView Piece) {
             try {
                 WriteAll(Device, Piece, Where);
+                WriteBack.Wrote(Piece.size());
                 return true;
             } catch (const TStop& S) {
                 Failure = S.Message;

@@ -558,7 +558,11 @@ private:
     };
 
     void Lines();
+    // Converts chunks of units until none is left; the calling thread passes
+    // Progress, the only one that may call it, and writes what is done.
     void Work(TCallConverter& Converter, const TProgressFn* Progress);
+    // Writes the chunks that are done, in order, up to the first that is not.
+    void Flush();
     // Writes call K, with the citations nested in it converted first, to Out;
     // returns the index of the first call after it and its nested ones.
     int Emit(TCallConverter& Converter, int K, int Depth, TOut& Out, bool& Changed);
@@ -573,6 +577,12 @@ private:
     TCiteResult* FResults = nullptr; // the report's entries, which threads fill by index
     std::vector<TUnitOut> FUnits;
     TSpinLock FRender;
+    size_t FChunks = 0;
+    std::unique_ptr<std::atomic<bool>[]> FChunkDone;
+    size_t FFlushed = 0; // chunks written
+    qsizetype FPos = 0;  // where the unchanged text to write next begins
+    const TSink<Char>* FSink = nullptr;
+    bool FSinkFailed = false;
     std::atomic<size_t> FNextChunk{0};
     std::atomic<size_t> FChunksDone{0};
     std::atomic<bool> FStop{false};
@@ -651,12 +661,9 @@ int TArticleRun<Char>::Emit(TCallConverter& Converter, int K, int Depth, TOut& O
     return Next;
 }
 
-// Takes chunks of units until none is left. The calling thread passes its
-// Progress, the only one it may call.
 template <typename Char>
 void TArticleRun<Char>::Work(TCallConverter& Converter, const TProgressFn* Progress) {
-    const size_t Chunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
-    for (size_t Chunk = FNextChunk++; Chunk < Chunks && !FStop; Chunk = FNextChunk++) {
+    for (size_t Chunk = FNextChunk++; Chunk < FChunks && !FStop; Chunk = FNextChunk++) {
         const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
         for (size_t U = Chunk * ChunkUnits; U < Last; ++U) {
             TUnitOut& Unit = FUnits[U];
@@ -664,10 +671,35 @@ void TArticleRun<Char>::Work(TCallConverter& Converter, const TProgressFn* Progr
             if (!Unit.Changed)
                 Unit.Text = TOut();
         }
+        FChunkDone[Chunk].store(true, std::memory_order_release);
         const size_t Done = ++FChunksDone;
-        if (Progress && *Progress && !(*Progress)(qsizetype(Done), qsizetype(Chunks)))
+        if (!Progress)
+            continue;
+        // Writing as chunks get done keeps the output going while others convert.
+        Flush();
+        if (*Progress && !(*Progress)(qsizetype(Done), qsizetype(FChunks)))
             FStop = true;
     }
+}
+
+template <typename Char>
+void TArticleRun<Char>::Flush() {
+    for (;
+         FFlushed < FChunks && !FSinkFailed && FChunkDone[FFlushed].load(std::memory_order_acquire);
+         ++FFlushed) {
+        const size_t Last = std::min(FUnits.size(), (FFlushed + 1) * ChunkUnits);
+        for (size_t U = FFlushed * ChunkUnits; U < Last && !FSinkFailed; ++U) {
+            TUnitOut& Unit = FUnits[U];
+            const TCiteCall& C = FCalls.at(Unit.First);
+            FSinkFailed = !(*FSink)(D + FPos, C.Start - FPos) ||
+                          (Unit.Changed ? !(*FSink)(TUnits<Char>::Data(Unit.Text), Unit.Text.size())
+                                        : !(*FSink)(D + C.Start, C.End - C.Start));
+            Unit.Text = TOut();
+            FPos = C.End;
+        }
+    }
+    if (FSinkFailed)
+        FStop = true;
 }
 
 template <typename Char>
@@ -688,7 +720,9 @@ bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress
     FResults = FReport.Citations.data();
 
     // The other threads start only when there is work to share.
-    const size_t Chunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
+    FSink = &Sink;
+    const size_t Chunks = FChunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
+    FChunkDone = std::make_unique<std::atomic<bool>[]>(Chunks);
     const size_t Helpers =
         std::min<size_t>(Chunks > 1 ? Chunks - 1 : 0,
                          std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
@@ -722,18 +756,8 @@ bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress
         std::rethrow_exception(Error);
     if (FStop)
         return false;
-
-    qsizetype Pos = 0;
-    for (const TUnitOut& Unit : FUnits) {
-        const TCiteCall& C = FCalls.at(Unit.First);
-        if (!Sink(D + Pos, C.Start - Pos))
-            return false;
-        if (Unit.Changed ? !Sink(TUnits<Char>::Data(Unit.Text), Unit.Text.size())
-                         : !Sink(D + C.Start, C.End - C.Start))
-            return false;
-        Pos = C.End;
-    }
-    if (!Sink(D + Pos, N - Pos))
+    Flush();
+    if (FSinkFailed || !Sink(D + FPos, N - FPos))
         return false;
 
     for (TCiteResult& R : FReport.Citations) {
