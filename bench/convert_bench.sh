@@ -59,6 +59,7 @@ CITOMAT_COUNT="head -1 $WORK/err | cut -d' ' -f1"
 PEER_COUNT="cut -d' ' -f2 $WORK/out"
 i=0
 while [ "$i" -lt "$RUNS" ]; do
+    rm -f "$WORK/converted.wiki" "$WORK/stdout.wiki" # a new file each time, as a user writes
     measure "citomat-cli_convert_-o_FILE" "$CITOMAT_COUNT" \
         "$CLI" --templates "$TEMPLATES" convert --to "$TARGET" -o "$WORK/converted.wiki" "$INPUT"
     measure "citomat-cli_convert_>stdout" "$CITOMAT_COUNT" \

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -97,33 +98,124 @@ QStringList Alternatives(const QString& Entry) {
     return List;
 }
 
-bool IsAlternative(const QStringList& List, QStringView Name) {
-    for (const QString& A : List)
-        if (SameAscii(A, Name))
-            return true;
-    return false;
-}
+// Names to numbers, letter case of A to Z ignored; the first number given for a
+// name stays, as the first alternative that matches wins a look-up.
+class TNameTable {
+public:
+    void Add(const QString& Name, int Value) {
+        if (Find(Name) >= 0)
+            return;
+        FEntries.push_back({Name, Value});
+        if (FEntries.size() * 2 > FBuckets.size())
+            Rehash();
+        else
+            Place(int(FEntries.size()) - 1);
+    }
+    // The number of Name, or -1.
+    int Find(QStringView Name) const {
+        if (FBuckets.empty())
+            return -1;
+        const size_t Mask = FBuckets.size() - 1;
+        for (size_t B = Hash(Name) & Mask;; B = (B + 1) & Mask) {
+            const int E = FBuckets[B];
+            if (E < 0)
+                return -1;
+            if (SameAscii(FEntries[size_t(E)].Name, Name))
+                return FEntries[size_t(E)].Value;
+        }
+    }
 
-// The names a language record accepts: per field with a name, and per author
-// part.
-struct TNames {
-    struct TField {
-        QStringList Alternatives;
-        int Label;
+private:
+    static size_t Hash(QStringView Name) {
+        size_t H = 1469598103934665603ULL;
+        for (const QChar C : Name) {
+            char16_t U = C.unicode();
+            if (U >= u'A' && U <= u'Z')
+                U = char16_t(U + 32);
+            H = (H ^ U) * 1099511628211ULL;
+        }
+        return H;
+    }
+    void Place(int E) {
+        const size_t Mask = FBuckets.size() - 1;
+        size_t B = Hash(FEntries[size_t(E)].Name) & Mask;
+        while (FBuckets[B] >= 0)
+            B = (B + 1) & Mask;
+        FBuckets[B] = E;
+    }
+    void Rehash() {
+        size_t Size = 16;
+        while (Size < FEntries.size() * 4)
+            Size *= 2;
+        FBuckets.assign(Size, -1);
+        for (int E = 0; E < int(FEntries.size()); ++E)
+            Place(E);
+    }
+
+    struct TEntry {
+        QString Name;
+        int Value;
     };
-    std::vector<TField> Fields;
-    std::array<QStringList, LabsAuthorCount> Authors;
+    std::vector<TEntry> FEntries;
+    std::vector<int> FBuckets;
+};
+
+// The names a language record accepts, for its fields and its author parts.
+struct TNames {
+    TNameTable Fields;  // to label positions
+    TNameTable Authors; // to author parts
 };
 
 TNames BuildNames(const TRecCite0& R) {
     TNames N;
     for (qsizetype K = 0; K < R.SL_Val().size(); ++K)
-        if (!R.SL_Val().at(K).isEmpty())
-            N.Fields.push_back({Alternatives(R.SL_Val().at(K)), int(K)});
+        for (const QString& A : Alternatives(R.SL_Val().at(K)))
+            N.Fields.Add(A, int(K));
     for (int P = laFirst; P <= laLink; ++P)
-        N.Authors[size_t(P)] = Alternatives(R.LabsAuthorStr[size_t(P)]);
+        for (const QString& A : Alternatives(R.LabsAuthorStr[size_t(P)]))
+            N.Authors.Add(A, P);
     return N;
 }
+
+// One copy of each text met: template and parameter names repeat all through an
+// article, and the report holds them for every citation. An entry also keeps
+// what a template name was found to be, so that it is looked up once.
+class TInterner {
+public:
+    struct TEntry {
+        QString Text;
+        int Kind = -2;  // -2: not looked up; -1: no kind has the name
+        int First = -1; // the first language whose records have it
+    };
+
+    TEntry& Get(QStringView Text) {
+        if (FEntries.size() * 2 >= FBuckets.size())
+            Rehash();
+        const size_t Mask = FBuckets.size() - 1;
+        size_t B = qHash(Text) & Mask;
+        for (; FBuckets[B] >= 0; B = (B + 1) & Mask)
+            if (FEntries[size_t(FBuckets[B])].Text == Text)
+                return FEntries[size_t(FBuckets[B])];
+        FBuckets[B] = int(FEntries.size());
+        FEntries.push_back({Text.toString()});
+        return FEntries.back();
+    }
+
+private:
+    void Rehash() {
+        FBuckets.assign(std::max<size_t>(64, FBuckets.size() * 2), -1);
+        const size_t Mask = FBuckets.size() - 1;
+        for (int E = 0; E < int(FEntries.size()); ++E) {
+            size_t B = qHash(QStringView(FEntries[size_t(E)].Text)) & Mask;
+            while (FBuckets[B] >= 0)
+                B = (B + 1) & Mask;
+            FBuckets[B] = E;
+        }
+    }
+
+    std::deque<TEntry> FEntries; // entries stay where they are as more come
+    std::vector<int> FBuckets;
+};
 
 // Where a parameter lands: a field, an author part of a row, or nowhere.
 struct TSlot {
@@ -139,25 +231,18 @@ struct TSlot {
 // the name without its final digit, which numbers the row.
 TSlot Resolve(const TNames& Names, QStringView Name) {
     TSlot Slot;
-    for (const TNames::TField& F : Names.Fields) {
-        if (IsAlternative(F.Alternatives, Name)) {
-            Slot.Label = F.Label;
-            return Slot;
-        }
-    }
+    Slot.Label = Names.Fields.Find(Name);
+    if (Slot.Label >= 0)
+        return Slot;
     int Row = 1;
     QStringView Base = Name;
     if (!Name.isEmpty() && IsDigitChar(Name.back())) {
         Row = Name.back().unicode() - u'0';
         Base.chop(1);
     }
-    for (int P = laFirst; P <= laLink; ++P) {
-        if (IsAlternative(Names.Authors[size_t(P)], Base)) {
-            Slot.Part = P;
-            Slot.Row = Row - 1;
-            break;
-        }
-    }
+    Slot.Part = Names.Authors.Find(Base);
+    if (Slot.Part >= 0)
+        Slot.Row = Row - 1;
     return Slot;
 }
 
@@ -250,15 +335,22 @@ public:
 
     // Decides the fate of one call; on Converted or Lossy, Out holds its new text.
     void Convert(const QString& Call, QString& Out, TCiteResult& R);
+    // The same name as one shared text in every report entry.
+    const QString& Intern(QStringView Text) { return FIntern.Get(Text).Text; }
 
 private:
     const TNames& Names(TCiteKind Kind, int Lang);
+    // The fate of one call; lists its losses in FLosses.
+    TCiteOutcome Decide(const QString& Call, QString& Out);
     // Reads the call by the import's rules, without filling any record, and
     // lists what would be lost. False when the import would not read it whole.
-    bool Read(QStringView Call, TReading& Rd, QList<TParamLoss>& Losses);
+    bool Read(QStringView Call, TReading& Rd);
     int ChooseSource(TCiteKind Kind, int First, const QString& Name, const TReading& Rd);
     int CountUnknown(TCiteKind Kind, int Lang, const TReading& Rd);
-    void Weigh(TReading& Rd, QList<TParamLoss>& Losses);
+    void Weigh(TReading& Rd);
+    void Lose(TLossKind Kind, QStringView Param = {}) {
+        FLosses.push_back({Kind, Param.isEmpty() ? QString() : Intern(Param)});
+    }
     bool ReadsBack(const QString& Out, TCiteKind Kind);
 
     const TTemplateSet& FSet;
@@ -269,6 +361,9 @@ private:
     TValueRecords FValues{};
     TAuthorTable FAuthors;
     std::vector<std::optional<TNames>> FNames[CiteKindCount];
+    TInterner FIntern;
+    TReading FReading;               // reused from call to call
+    std::vector<TParamLoss> FLosses; // of the call at hand
 };
 
 TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, TSpinLock& Render)
@@ -316,19 +411,19 @@ int TCallConverter::ChooseSource(TCiteKind Kind, int First, const QString& Name,
     return Best;
 }
 
-bool TCallConverter::Read(QStringView Call, TReading& Rd, QList<TParamLoss>& Losses) {
+bool TCallConverter::Read(QStringView Call, TReading& Rd) {
     // Only the outer braces may go when the import prepares the text: a
     // "</ref>" inside, or a "}}" it would take for the closing one, changes
     // what it reads.
     const QStringView T = TrimView(Call);
     if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") ||
         (T.contains(u'<') && T.contains(u"</ref>")) || !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
-        Losses.append({TLossKind::Unreadable, QString()});
+        Lose(TLossKind::Unreadable);
         return false;
     }
     const QStringView Inner = TrimView(T.sliced(2, T.size() - 4));
     const qsizetype Bar = Inner.indexOf(u'|');
-    const QString Name = TrimView(Bar < 0 ? Inner : Inner.left(Bar)).toString();
+    TInterner::TEntry& Name = FIntern.Get(TrimView(Bar < 0 ? Inner : Inner.left(Bar)));
     const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
@@ -340,30 +435,39 @@ bool TCallConverter::Read(QStringView Call, TReading& Rd, QList<TParamLoss>& Los
             Rd.Params.push_back({TrimView(P.left(Eq)), TrimView(P.sliced(Eq + 1)), true});
     }
 
-    for (int K = 0; K < CiteKindCount && Rd.Lang < 0; ++K) {
-        const TRecCiteList& Recs = FSet.SL_Cites(TCiteKind(K));
-        for (size_t I = 0; I < Recs.size(); ++I) {
-            if (Recs[I]->CIni_equal(Name)) {
-                Rd.Kind = TCiteKind(K);
-                Rd.Lang = ChooseSource(Rd.Kind, int(I), Name, Rd);
-                break;
+    if (Name.Kind == -2) {
+        // The first kind, in tab order, and its first language that knows the
+        // name; the same name always gives the same answer.
+        Name.Kind = -1;
+        for (int K = 0; K < CiteKindCount && Name.Kind < 0; ++K) {
+            const TRecCiteList& Recs = FSet.SL_Cites(TCiteKind(K));
+            for (size_t I = 0; I < Recs.size(); ++I) {
+                if (Recs[I]->CIni_equal(Name.Text)) {
+                    Name.Kind = K;
+                    Name.First = int(I);
+                    break;
+                }
             }
         }
     }
+    if (Name.Kind >= 0) {
+        Rd.Kind = TCiteKind(Name.Kind);
+        Rd.Lang = ChooseSource(Rd.Kind, Name.First, Name.Text, Rd);
+    }
     if (Rd.Lang < 0) {
-        Losses.append({TLossKind::Unreadable, QString()});
+        Lose(TLossKind::Unreadable);
         return false;
     }
     if (FSet.Rec(Rd.Kind, FTarget).SL_CIni().isEmpty()) {
-        Losses.append({TLossKind::NoTemplate, QString()});
+        Lose(TLossKind::NoTemplate);
         return false;
     }
-    Weigh(Rd, Losses);
+    Weigh(Rd);
     return true;
 }
 
 // Lists what rewriting the call in the target language would lose.
-void TCallConverter::Weigh(TReading& Rd, QList<TParamLoss>& Losses) {
+void TCallConverter::Weigh(TReading& Rd) {
     const TRecCite0& Target = FSet.Rec(Rd.Kind, FTarget);
     const TNames& Source = Names(Rd.Kind, Rd.Lang);
     const qsizetype Labels = Target.SL_Lab().size();
@@ -372,7 +476,7 @@ void TCallConverter::Weigh(TReading& Rd, QList<TParamLoss>& Losses) {
     auto Feed = [&](TFed& Fed, const TParam& P) {
         // The import keeps the later of two values for one field.
         if (!Fed.Value.isEmpty() && Fed.Value != P.Value)
-            Losses.append({TLossKind::Overwritten, Fed.Param.toString()});
+            Lose(TLossKind::Overwritten, Fed.Param);
         Fed = {P.Name, P.Value};
     };
     for (const TParam& P : Rd.Params) {
@@ -386,7 +490,7 @@ void TCallConverter::Weigh(TReading& Rd, QList<TParamLoss>& Losses) {
             // An empty parameter carries nothing; like an empty field, it is
             // simply not written.
             if (!P.Value.isEmpty() || (!P.HasEquals && !P.Name.isEmpty()))
-                Losses.append({TLossKind::Unplaced, P.Name.toString()});
+                Lose(TLossKind::Unplaced, P.Name);
         }
     }
 
@@ -395,11 +499,11 @@ void TCallConverter::Weigh(TReading& Rd, QList<TParamLoss>& Losses) {
         if (F.Value.isEmpty())
             continue;
         if (WrittenName(Target.SL_Val().at(K)).isEmpty())
-            Losses.append({TLossKind::NoTargetName, F.Param.toString()});
+            Lose(TLossKind::NoTargetName, F.Param);
         else if (!Target.Writes(Target.SL_Lab().at(K)))
-            Losses.append({TLossKind::NotWritten, F.Param.toString()});
+            Lose(TLossKind::NotWritten, F.Param);
         else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
-            Losses.append({TLossKind::LineBreak, F.Param.toString()});
+            Lose(TLossKind::LineBreak, F.Param);
     }
     for (int Row = 0; Row < PreGridRows; ++Row) {
         for (int Part = laFirst; Part <= laLink; ++Part) {
@@ -410,11 +514,11 @@ void TCallConverter::Weigh(TReading& Rd, QList<TParamLoss>& Losses) {
                               : Part == laLink ? PreGridRows
                                                : Target.last_num;
             if (WrittenName(Target.LabsAuthorStr[size_t(Part)]).isEmpty())
-                Losses.append({TLossKind::NoTargetName, F.Param.toString()});
+                Lose(TLossKind::NoTargetName, F.Param);
             else if (Row + 1 > Limit)
-                Losses.append({TLossKind::AuthorLimit, F.Param.toString()});
+                Lose(TLossKind::AuthorLimit, F.Param);
             else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
-                Losses.append({TLossKind::LineBreak, F.Param.toString()});
+                Lose(TLossKind::LineBreak, F.Param);
         }
     }
 }
@@ -463,10 +567,20 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
 }
 
 void TCallConverter::Convert(const QString& Call, QString& Out, TCiteResult& R) {
-    R.Outcome = TCiteOutcome::Kept;
-    TReading Rd;
-    if (!Read(Call, Rd, R.Losses) || (!R.Losses.isEmpty() && !FLossy))
-        return;
+    FLosses.clear();
+    R.Outcome = Decide(Call, Out);
+    if (!FLosses.empty())
+        R.Losses = QList<TParamLoss>(FLosses.begin(), FLosses.end());
+}
+
+TCiteOutcome TCallConverter::Decide(const QString& Call, QString& Out) {
+    TReading& Rd = FReading;
+    Rd.Params.clear();
+    Rd.Kind = ckWeb;
+    Rd.Lang = -1;
+    Rd.NotPlaced = 0;
+    if (!Read(Call, Rd) || (!FLosses.empty() && !FLossy))
+        return TCiteOutcome::Kept;
     // Only a call that is to be rewritten is filled in by the import itself,
     // which reads text as the clipboard gives it, with CR LF line ends. Both
     // readings must agree.
@@ -474,8 +588,8 @@ void TCallConverter::Convert(const QString& Call, QString& Out, TCiteResult& R) 
     const TImportResult Import = ImportCitation(FSet, FTarget, Text, FValues);
     if (!Import.Matched || Import.Kind != Rd.Kind || Import.SourceLang != Rd.Lang ||
         Import.NotFound.size() != Rd.NotPlaced) {
-        R.Losses.append({TLossKind::Unreadable, QString()});
-        return;
+        Lose(TLossKind::Unreadable);
+        return TCiteOutcome::Kept;
     }
 
     TRecCite0& V = *FValues[Import.Kind];
@@ -487,11 +601,11 @@ void TCallConverter::Convert(const QString& Call, QString& Out, TCiteResult& R) 
     }
     V.SetDataSet(nullptr);
     if (!ReadsBack(Out, Import.Kind)) {
-        R.Losses.append({TLossKind::Unreadable, QString()});
+        Lose(TLossKind::Unreadable);
         if (!FLossy)
-            return;
+            return TCiteOutcome::Kept;
     }
-    R.Outcome = R.Losses.isEmpty() ? TCiteOutcome::Converted : TCiteOutcome::Lossy;
+    return FLosses.empty() ? TCiteOutcome::Converted : TCiteOutcome::Lossy;
 }
 
 // How the conversion reads and writes the code units of one kind of text.
@@ -566,6 +680,11 @@ private:
     // Writes call K, with the citations nested in it converted first, to Out;
     // returns the index of the first call after it and its nested ones.
     int Emit(TCallConverter& Converter, int K, int Depth, TOut& Out, bool& Changed);
+    QString Name(TCallConverter& Converter, const TCiteCall& C) const {
+        QString Decoded;
+        TUnits<Char>::Decode(D + C.NameStart, C.NameLength, Decoded);
+        return Converter.Intern(Decoded);
+    }
 
     const TTemplateSet& FSet;
     const int FTarget;
@@ -620,6 +739,7 @@ template <typename Char>
 int TArticleRun<Char>::Emit(TCallConverter& Converter, int K, int Depth, TOut& Out, bool& Changed) {
     const TCiteCall& C = FCalls.at(K);
     TCiteResult& R = FResults[K];
+    R.Template = Name(Converter, C);
     int Next = K + 1;
     const Char* CallData = D + C.Start;
     qsizetype CallSize = C.End - C.Start;
@@ -631,6 +751,7 @@ int TArticleRun<Char>::Emit(TCallConverter& Converter, int K, int Depth, TOut& O
             const TCiteCall& Inner = FCalls.at(Next);
             if (Depth >= MaxNesting) {
                 // Left inside the call that holds it, as written.
+                FResults[Next].Template = Name(Converter, Inner);
                 FResults[Next].Losses.append({TLossKind::TooDeep, QString()});
                 ++Next;
                 continue;
@@ -710,7 +831,6 @@ bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress
         const TCiteCall& C = FCalls.at(K);
         R.Start = C.Start;
         R.End = C.End;
-        TUnits<Char>::Decode(D + C.NameStart, C.NameLength, R.Template);
         if (C.Parent < 0)
             FUnits.push_back({K, K + 1, false, {}});
         else
