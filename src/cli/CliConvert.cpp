@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +98,17 @@ TOptions ParseArgs(const QStringList& Args) {
     return O;
 }
 
+// Maps the pages of a mapped file all at once: taking them one fault at a time
+// costs more than reading the text.
+void Populate(uchar* Mapped, qint64 Size) {
+#if defined(MADV_POPULATE_READ)
+    ::madvise(Mapped, size_t(Size), MADV_POPULATE_READ);
+#else
+    Q_UNUSED(Mapped);
+    Q_UNUSED(Size);
+#endif
+}
+
 // The input's bytes. A regular file is mapped rather than read, which spares
 // a copy of a large article; anything else is read whole.
 class TInput {
@@ -120,6 +132,7 @@ TInput::TInput(const TOptions& O, QIODevice& In) {
         if (auto* File = qobject_cast<QFile*>(&In); File && !File->isSequential()) {
             const qint64 Size = File->size() - File->pos();
             if (uchar* Mapped = Size > 0 ? File->map(File->pos(), Size) : nullptr) {
+                Populate(Mapped, Size);
                 FBytes =
                     QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
                 return;
@@ -140,6 +153,7 @@ TInput::TInput(const TOptions& O, QIODevice& In) {
     const qint64 Size = FFile.size();
     uchar* Mapped = Size > 0 && !FFile.isSequential() ? FFile.map(0, Size) : nullptr;
     if (Mapped) {
+        Populate(Mapped, Size);
         FBytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
         return;
     }

@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -16,6 +17,9 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/AuthorTable.h"
 #include "model/CiteImport.h"
@@ -246,13 +250,42 @@ TSlot Resolve(const TNames& Names, QStringView Name) {
     return Slot;
 }
 
+// The first "{", "}", "[", "]" (or, with Bar, "|") at or after P, or E. Eight
+// characters are tested at a time where the processor allows, as most of a
+// value is plain text; "[" and "]" differ from "{" and "}" only in the bit 0x20.
+const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar) {
+#if defined(__SSE2__)
+    const __m128i Low = _mm_set1_epi16(0x20), Open = _mm_set1_epi16('{'),
+                  Close = _mm_set1_epi16('}'), Pipe = _mm_set1_epi16(Bar ? '|' : '{');
+    for (; E - P >= 8; P += 8) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Folded = _mm_or_si128(V, Low);
+        const __m128i Hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(Folded, Open), _mm_cmpeq_epi16(Folded, Close)),
+            _mm_cmpeq_epi16(V, Pipe));
+        if (const int Mask = _mm_movemask_epi8(Hit))
+            return P + std::countr_zero(unsigned(Mask)) / 2;
+    }
+#endif
+    for (; P < E; ++P) {
+        const char16_t Folded = char16_t(*P | 0x20);
+        if (Folded == u'{' || Folded == u'}' || (Bar && *P == u'|'))
+            return P;
+    }
+    return E;
+}
+
 // Cuts the next parameter off S at Pos, as the import does: at the next "|"
 // outside a wiki link and outside a nested call.
 QStringView CutParameterView(QStringView S, qsizetype& Pos) {
     const qsizetype Start = Pos;
+    const char16_t* const Data = S.utf16();
     bool InLink = false;
     int Depth = 0;
     for (qsizetype I = Start; I < S.size(); ++I) {
+        I = NextMarkup(Data + I, Data + S.size(), true) - Data;
+        if (I >= S.size())
+            break;
         const QChar C = S[I];
         const bool Pair = I + 1 < S.size() && S[I + 1] == C;
         if (C == u'[' && Pair) {
@@ -283,20 +316,30 @@ bool ClosesAtEnd(QStringView Inner) {
     while (Lead < Inner.size() && Inner[Lead].unicode() <= 0x20)
         ++Lead;
     const QStringView A = Inner.sliced(Lead);
+    const char16_t* const Data = A.utf16();
     const qsizetype N = A.size() + 2; // A and its closing "}}"
     auto At = [&](qsizetype I) { return I < A.size() ? A[I] : QChar(u'}'); };
     bool Nested = false;
     for (qsizetype I = A.indexOf(u'{'); I >= 0 && !Nested; I = A.indexOf(u'{', I + 1))
         Nested = I + 1 < A.size() && A[I + 1] == u'{';
     int Depth = 0;
-    for (qsizetype I = 0; I + 1 < N; ++I) {
+    for (qsizetype I = 0; I + 1 < N;) {
+        if (I < A.size()) {
+            const qsizetype Next = NextMarkup(Data + I, Data + A.size(), false) - Data;
+            if (Next != I) {
+                I = Next;
+                continue;
+            }
+        }
         if (Nested && At(I) == u'{' && At(I + 1) == u'{') {
             ++Depth;
-            ++I;
+            I += 2;
         } else if (At(I) == u'}' && At(I + 1) == u'}') {
             if (Depth == 0)
                 return I == A.size();
             --Depth;
+            I += 2;
+        } else {
             ++I;
         }
     }
