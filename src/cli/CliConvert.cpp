@@ -162,34 +162,45 @@ TInput::TInput(const TOptions& O, QIODevice& In) {
         throw TStop{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
 }
 
-// True when Bytes are UTF-8 by the rule the text reader applies. Runs of ASCII
-// pass eight bytes at a time; each run of other bytes (which a UTF-8 sequence
-// never leaves) goes to the decoder, so that its verdict is the reader's.
-bool IsUtf8(QByteArrayView Bytes) {
+// What a look at every byte of an input tells.
+struct TByteScan {
+    bool HasNul = false; // a text file has no NUL byte: this looks binary
+    bool Utf8 = true;    // UTF-8 by the rule the text reader applies
+};
+
+// One pass over the input for both questions. Runs of ASCII pass eight bytes
+// at a time; each run of other bytes (which a UTF-8 sequence never leaves) goes
+// to the decoder, so that its verdict is the reader's.
+TByteScan ScanBytes(QByteArrayView Bytes) {
+    constexpr quint64 Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    TByteScan Scan;
     const char* P = Bytes.data();
     const char* const E = P + Bytes.size();
     std::vector<char16_t> Buffer;
     while (P < E) {
         for (quint64 Word; E - P >= 8; P += 8) {
             std::memcpy(&Word, P, 8);
-            if (Word & 0x8080808080808080ULL)
+            if (Word & Highs || ((Word - Ones) & ~Word & Highs))
                 break;
         }
-        while (P < E && static_cast<unsigned char>(*P) < 0x80)
-            ++P;
+        for (; P < E && static_cast<unsigned char>(*P) < 0x80; ++P) {
+            if (*P == 0) {
+                Scan.HasNul = true;
+                return Scan;
+            }
+        }
         const char* const Run = P;
         while (P < E && static_cast<unsigned char>(*P) >= 0x80)
             ++P;
-        if (P == Run)
+        if (P == Run || !Scan.Utf8)
             continue;
         Buffer.resize(size_t(P - Run) + 1);
         QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()),
                                QByteArrayView(Run, P - Run));
-        if (Decoder.hasError())
-            return false;
+        Scan.Utf8 = !Decoder.hasError();
     }
-    return true;
+    return Scan;
 }
 
 // A bar on the terminal: redrawn when the per-mille figure moves by a step.
@@ -417,11 +428,12 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
     const QByteArray& Bytes = Input.Bytes();
     const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
     const bool Utf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
-    if (!Utf16 && std::memchr(Bytes.constData(), 0, size_t(Bytes.size())))
+    const TByteScan Scan = Utf16 ? TByteScan() : ScanBytes(Bytes);
+    if (Scan.HasNul)
         throw TStop{csError, tr_("The input holds NUL bytes: it looks like a binary file, "
                                  "not wikitext; nothing was converted")};
     TConvertReport Report;
-    if (Utf8Bom || (!Utf16 && IsUtf8(Bytes))) {
+    if (Utf8Bom || (!Utf16 && Scan.Utf8)) {
         // Written as it is produced. Bytes that are not UTF-8 after a mark stay
         // as they are; only calls made of proper UTF-8 are rewritten.
         const qsizetype Skip = Utf8Bom ? 3 : 0;
