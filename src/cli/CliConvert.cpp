@@ -168,37 +168,37 @@ struct TByteScan {
     bool Utf8 = true;    // UTF-8 by the rule the text reader applies
 };
 
-// One pass over the input for both questions. Runs of ASCII pass eight bytes
-// at a time; each run of other bytes (which a UTF-8 sequence never leaves) goes
-// to the decoder, so that its verdict is the reader's.
+// One look at every byte for both questions, a piece at a time so that the
+// piece is still in the cache for the second look. Pieces end before an ASCII
+// byte, which no UTF-8 sequence spans, and the decoder judges each whole piece,
+// so that its verdict is the reader's.
 TByteScan ScanBytes(QByteArrayView Bytes) {
-    constexpr quint64 Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    constexpr qsizetype Piece = 64 * 1024;
     TByteScan Scan;
-    const char* P = Bytes.data();
-    const char* const E = P + Bytes.size();
-    std::vector<char16_t> Buffer;
-    while (P < E) {
-        for (quint64 Word; E - P >= 8; P += 8) {
-            std::memcpy(&Word, P, 8);
-            if (Word & Highs || ((Word - Ones) & ~Word & Highs))
-                break;
+    std::vector<char16_t> Buffer(size_t(Piece) + 8);
+    qsizetype Pos = 0;
+    while (Pos < Bytes.size()) {
+        qsizetype End = std::min(Bytes.size(), Pos + Piece);
+        while (End < Bytes.size() && End > Pos && static_cast<unsigned char>(Bytes[End]) >= 0x80)
+            --End;
+        if (End == Pos) { // a long run of other bytes: the piece takes all of it
+            End = Pos + Piece;
+            while (End < Bytes.size() && static_cast<unsigned char>(Bytes[End]) >= 0x80)
+                ++End;
         }
-        for (; P < E && static_cast<unsigned char>(*P) < 0x80; ++P) {
-            if (*P == 0) {
-                Scan.HasNul = true;
-                return Scan;
-            }
+        const QByteArrayView Part = Bytes.sliced(Pos, End - Pos);
+        if (std::memchr(Part.data(), 0, size_t(Part.size()))) {
+            Scan.HasNul = true;
+            return Scan;
         }
-        const char* const Run = P;
-        while (P < E && static_cast<unsigned char>(*P) >= 0x80)
-            ++P;
-        if (P == Run || !Scan.Utf8)
-            continue;
-        Buffer.resize(size_t(P - Run) + 1);
-        QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()),
-                               QByteArrayView(Run, P - Run));
-        Scan.Utf8 = !Decoder.hasError();
+        if (Scan.Utf8) {
+            if (Buffer.size() < size_t(Part.size()) + 8)
+                Buffer.resize(size_t(Part.size()) + 8);
+            QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()), Part);
+            Scan.Utf8 = !Decoder.hasError();
+        }
+        Pos = End;
     }
     return Scan;
 }

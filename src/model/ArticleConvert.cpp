@@ -684,6 +684,10 @@ struct TUnits<char> {
     static const char* Data(const QByteArray& S) { return S.constData(); }
 };
 
+// Units handed to a thread at a time: small enough to share the work evenly,
+// large enough that taking one costs nothing.
+constexpr size_t ChunkUnits = 32;
+
 // Where the output goes, piece by piece; false stops the run.
 template <typename Char>
 using TSink = std::function<bool(const Char* Data, qsizetype Size)>;
@@ -714,7 +718,12 @@ private:
         TOut Text; // the unit's new text when Changed
     };
 
-    void Lines();
+    void Lines(size_t Chunk);
+    // Where the text of a chunk begins: at the start of the text, or of its
+    // first call.
+    qsizetype ChunkStart(size_t Chunk) const {
+        return Chunk == 0 ? 0 : FCalls.at(FUnits[Chunk * ChunkUnits].First).Start;
+    }
     // Converts chunks of units until none is left; the calling thread passes
     // Progress, the only one that may call it, and writes what is done.
     void Work(TCallConverter& Converter, const TProgressFn* Progress);
@@ -741,18 +750,15 @@ private:
     TSpinLock FRender;
     size_t FChunks = 0;
     std::unique_ptr<std::atomic<bool>[]> FChunkDone;
-    size_t FFlushed = 0; // chunks written
-    qsizetype FPos = 0;  // where the unchanged text to write next begins
+    std::vector<qsizetype> FChunkLines; // line ends within each chunk
+    size_t FFlushed = 0;                // chunks written
+    qsizetype FPos = 0;                 // where the unchanged text to write next begins
     const TSink<Char>* FSink = nullptr;
     bool FSinkFailed = false;
     std::atomic<size_t> FNextChunk{0};
     std::atomic<size_t> FChunksDone{0};
     std::atomic<bool> FStop{false};
 };
-
-// Units handed to a thread at a time: small enough to share the work evenly,
-// large enough that taking one costs nothing.
-constexpr size_t ChunkUnits = 32;
 
 // Line ends between From and To.
 qsizetype CountLines(const char* D, qsizetype From, qsizetype To) {
@@ -767,15 +773,22 @@ qsizetype CountLines(const char16_t* D, qsizetype From, qsizetype To) {
     return QStringView(D + From, To - From).count(u'\n');
 }
 
+// Numbers the lines of the calls of one chunk from its start, and counts the
+// line ends up to the next chunk, so that chunks are numbered independently
+// and put together at the end.
 template <typename Char>
-void TArticleRun<Char>::Lines() {
-    qsizetype Line = 1;
-    qsizetype Pos = 0;
-    for (TCiteResult& R : FReport.Citations) {
-        Line += CountLines(D, Pos, R.Start);
-        Pos = R.Start;
-        R.Line = int(Line);
+void TArticleRun<Char>::Lines(size_t Chunk) {
+    const size_t First = Chunk * ChunkUnits;
+    const size_t Last = std::min(FUnits.size(), First + ChunkUnits);
+    const qsizetype From = ChunkStart(Chunk);
+    qsizetype Line = 0;
+    qsizetype Pos = From;
+    for (int K = FUnits[First].First; K < FUnits[Last - 1].End; ++K) {
+        Line += CountLines(D, Pos, FResults[K].Start);
+        Pos = FResults[K].Start;
+        FResults[K].Line = int(Line);
     }
+    FChunkLines[Chunk] = Line + CountLines(D, Pos, Chunk + 1 < FChunks ? ChunkStart(Chunk + 1) : N);
 }
 
 template <typename Char>
@@ -828,6 +841,7 @@ int TArticleRun<Char>::Emit(TCallConverter& Converter, int K, int Depth, TOut& O
 template <typename Char>
 void TArticleRun<Char>::Work(TCallConverter& Converter, const TProgressFn* Progress) {
     for (size_t Chunk = FNextChunk++; Chunk < FChunks && !FStop; Chunk = FNextChunk++) {
+        Lines(Chunk);
         const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
         for (size_t U = Chunk * ChunkUnits; U < Last; ++U) {
             TUnitOut& Unit = FUnits[U];
@@ -869,6 +883,7 @@ void TArticleRun<Char>::Flush() {
 template <typename Char>
 bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress) {
     FReport.Citations.resize(FCalls.size());
+    FUnits.reserve(size_t(FCalls.size()));
     for (int K = 0; K < FCalls.size(); ++K) {
         TCiteResult& R = FReport.Citations[K];
         const TCiteCall& C = FCalls.at(K);
@@ -879,13 +894,13 @@ bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress
         else
             FUnits.back().End = K + 1;
     }
-    Lines();
     FResults = FReport.Citations.data();
 
     // The other threads start only when there is work to share.
     FSink = &Sink;
     const size_t Chunks = FChunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
     FChunkDone = std::make_unique<std::atomic<bool>[]>(Chunks);
+    FChunkLines.assign(Chunks, 0);
     const size_t Helpers =
         std::min<size_t>(Chunks > 1 ? Chunks - 1 : 0,
                          std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
@@ -923,6 +938,15 @@ bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress
     if (FSinkFailed || !Sink(D + FPos, N - FPos))
         return false;
 
+    // Each chunk numbered its lines from its own start.
+    qsizetype Base = 1;
+    for (size_t Chunk = 0; Chunk < FChunks; ++Chunk) {
+        const size_t First = Chunk * ChunkUnits;
+        const size_t Last = std::min(FUnits.size(), First + ChunkUnits);
+        for (int K = FUnits[First].First; K < FUnits[Last - 1].End; ++K)
+            FResults[K].Line += int(Base);
+        Base += FChunkLines[Chunk];
+    }
     for (TCiteResult& R : FReport.Citations) {
         ++FReport.Found;
         switch (R.Outcome) {

@@ -269,6 +269,26 @@ void Tst_convert::reportsLinesAndTemplates() {
     QCOMPARE(Losses(R.Report.Citations.at(2)), QStringList{u"bar:unplaced"_s});
     QCOMPARE(R.Report.Kept, 2);
     QCOMPARE(R.Report.Converted, 1);
+
+    // Enough citations to be shared out in many pieces, each numbering its own
+    // lines: the numbers must still run on across them.
+    QString Long;
+    QList<int> Expected;
+    int Line = 1;
+    for (int I = 0; I < 500; ++I) {
+        const int Blank = I % 3;
+        Long += u"text\n"_s.repeated(Blank);
+        Line += Blank;
+        Long += u"<ref>{{cite web|url=U|bad=1}}</ref> {{cite book|title="_s + QString::number(I) +
+                u"}}\n"_s;
+        Expected << Line << Line;
+        ++Line;
+    }
+    const TConvertResult L = ConvertArticle(BuiltInSet(), Lang(u"en"_s), Long, {});
+    QList<int> Lines;
+    for (const TCiteResult& C : L.Report.Citations)
+        Lines << C.Line;
+    QCOMPARE(Lines, Expected);
 }
 
 // The byte path must give exactly what decoding, converting and encoding give.
