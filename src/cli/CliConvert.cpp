@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -426,22 +427,36 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
                        const TConvertOptions& Options, const TProgressFn& Progress,
                        QIODevice& Device, const QString& Where, QString& Note) {
     const QByteArray& Bytes = Input.Bytes();
-    const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
+    const QString Binary = tr_("The input holds NUL bytes: it looks like a binary file, not "
+                               "wikitext; nothing was converted");
     const bool Utf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
-    const TByteScan Scan = Utf16 ? TByteScan() : ScanBytes(Bytes);
-    if (Scan.HasNul)
-        throw TStop{csError, tr_("The input holds NUL bytes: it looks like a binary file, "
-                                 "not wikitext; nothing was converted")};
     TConvertReport Report;
-    if (Utf8Bom || (!Utf16 && Scan.Utf8)) {
-        // Written as it is produced. Bytes that are not UTF-8 after a mark stay
-        // as they are; only calls made of proper UTF-8 are rewritten.
+    if (!Utf16) {
+        // Most inputs are UTF-8: the conversion starts on that guess while the
+        // bytes are checked beside it, and nothing is written before the check
+        // has agreed.
+        const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
         const qsizetype Skip = Utf8Bom ? 3 : 0;
-        WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+        TByteScan Scan;
+        std::thread Scanner([&Scan, &Bytes] { Scan = ScanBytes(Bytes); });
+        bool Checked = false, Fits = false;
+        auto Check = [&] {
+            if (!Checked) {
+                Scanner.join();
+                Checked = true;
+                Fits = !Scan.HasNul && (Utf8Bom || Scan.Utf8);
+            }
+            return Fits;
+        };
         QString Failure;
         TWriteBack WriteBack(Device);
         const TUtf8Sink Sink = [&](QByteArrayView Piece) {
             try {
+                if (!Checked) {
+                    if (!Check())
+                        return false;
+                    WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+                }
                 WriteAll(Device, Piece, Where);
                 WriteBack.Wrote(Piece.size());
                 return true;
@@ -450,10 +465,26 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
                 return false;
             }
         };
-        if (!ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options, Sink,
-                                Report, Progress))
-            throw TStop{csError, Failure.isEmpty() ? tr_("Stopped") : Failure};
-        return Report;
+        bool Done = false;
+        try {
+            Done = ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options,
+                                      Sink, Report, Progress);
+        } catch (...) {
+            Check();
+            throw;
+        }
+        const bool WasChecked = Checked;
+        Check();
+        if (Scan.HasNul)
+            throw TStop{csError, Binary};
+        if (Fits) {
+            if (!WasChecked) // nothing came out: an empty article, or only its mark
+                WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+            if (!Done)
+                throw TStop{csError, Failure.isEmpty() ? tr_("Stopped") : Failure};
+            return Report;
+        }
+        Report = TConvertReport(); // not UTF-8 after all: read as Windows-1252 below
     }
     TDecodedText Decoded = DecodeText(Bytes);
     Input.Release(); // the decoded text is all that is needed now

@@ -151,6 +151,9 @@ void Tst_cliconvert::encodings_data() {
         << QByteArray("\xFF\xFE") +
                QByteArray(reinterpret_cast<const char*>(u"x {{Lien web |url=U }}"), 44)
         << QString();
+    QTest::newRow("empty") << QByteArray() << QString() << QByteArray() << QString();
+    QTest::newRow("only a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF") << QString() << QByteArray("\xEF\xBB\xBF") << QString();
     QTest::newRow("Windows-1252 stays Windows-1252")
         << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << QString()
         << QByteArray("caf\xe9 {{Lien web |url=U |titre=\xe9t\xe9 }}") << QString();
@@ -185,7 +188,8 @@ void Tst_cliconvert::encodings() {
     QCOMPARE(ReadFile(Out), expected);
     QVERIFY2(note.isEmpty() ? !R.Err.contains(u"byte-order"_s) : R.Err.contains(note),
              qPrintable(R.Err));
-    QVERIFY2(R.Err.contains(u"1 converted"_s), qPrintable(R.Err));
+    QVERIFY2(R.Err.contains(input.size() > 3 ? u"1 converted"_s : u"0 converted"_s),
+             qPrintable(R.Err));
 }
 
 void Tst_cliconvert::errors_data() {
@@ -237,6 +241,9 @@ void Tst_cliconvert::badInputLosesNothing() {
     const TRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
     QCOMPARE(R.Status, 1);
     QVERIFY2(R.Err.contains(u"binary"_s), qPrintable(R.Err));
+    QCOMPARE(ReadFile(Out), QByteArray("keep me"));
+    QVERIFY(WriteFile(In, QByteArray("\xEF\xBB\xBF{{cite web|url=U}}\0", 22)));
+    QCOMPARE(Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out}).Status, 1);
     QCOMPARE(ReadFile(Out), QByteArray("keep me"));
 
     // Unbalanced markup is converted around, never swallowed.
