@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -245,11 +246,15 @@ bool IsTerminal(QIODevice& Device) {
     return File && File->handle() >= 0 && isatty(File->handle());
 }
 
-// A translated message cut at its "%s" slots once, then filled many times.
+// A translated message cut at its "%s" slots once, then filled many times, in
+// UTF-8.
 class TPattern {
 public:
-    explicit TPattern(const QString& Text) : FPieces(Text.split(u"%s"_s)) {}
-    void AppendTo(QString& Out, std::initializer_list<QStringView> Args) const {
+    explicit TPattern(const QString& Text) {
+        for (const QString& Piece : Text.split(u"%s"_s))
+            FPieces.append(Piece.toUtf8());
+    }
+    void AppendTo(QByteArray& Out, std::initializer_list<QByteArrayView> Args) const {
         auto Arg = Args.begin();
         for (qsizetype I = 0; I < FPieces.size(); ++I) {
             Out += FPieces.at(I);
@@ -259,7 +264,22 @@ public:
     }
 
 private:
-    QStringList FPieces;
+    QList<QByteArray> FPieces;
+};
+
+// The UTF-8 form of texts that the report repeats: names are shared texts, so
+// one encoding serves every entry that holds the same one.
+class TUtf8Cache {
+public:
+    const QByteArray& operator()(const QString& Text) {
+        auto It = FCache.constFind(Text.constData());
+        if (It == FCache.cend())
+            It = FCache.insert(Text.constData(), Text.toUtf8());
+        return *It;
+    }
+
+private:
+    QHash<const QChar*, QByteArray> FCache;
 };
 
 // Text for a device, gathered and written in pieces: a report on a long article
@@ -285,41 +305,43 @@ private:
 };
 
 void WriteTextReport(const TConvertReport& R, const QString& Target, QIODevice& Err) {
-    TChunkWriter W(Err);
-    QString& Text = W.Text();
-    Text = FormatS(
+    QString Summary = FormatS(
         tr_("%s citations found, %s converted to %s, %s kept as they were"),
         {QString::number(R.Found), QString::number(R.Converted), Target, QString::number(R.Kept)});
     if (R.Lossy > 0)
-        Text += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
-    Text += u'\n';
-    // Looked up once: a long article may list thousands of citations.
-    QString Reasons[int(TLossKind::TooDeep) + 1];
+        Summary += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
+    QByteArray Out = Summary.toUtf8() + '\n';
+    // Looked up and encoded once: a long article may list thousands of citations.
+    QByteArray Reasons[int(TLossKind::TooDeep) + 1];
     for (int K = 0; K <= int(TLossKind::TooDeep); ++K)
-        Reasons[K] = LossText(TLossKind(K));
+        Reasons[K] = LossText(TLossKind(K)).toUtf8();
     const TPattern Kept(tr_("line %s: %s: kept: %s"));
     const TPattern Lost(tr_("line %s: %s: lost: %s"));
     const TPattern Item(tr_("%s (%s)"));
-    const QString Separator = u"; "_s;
-    QString Items;
+    TUtf8Cache Utf8;
+    QByteArray Items;
     for (const TCiteResult& C : R.Citations) {
         if (C.Outcome == TCiteOutcome::Converted)
             continue;
         Items.clear();
         for (const TParamLoss& L : C.Losses) {
             if (!Items.isEmpty())
-                Items += Separator;
-            const QString& Why = Reasons[int(L.Kind)];
+                Items += "; ";
+            const QByteArray& Why = Reasons[int(L.Kind)];
             if (L.Param.isEmpty())
                 Items += Why;
             else
-                Item.AppendTo(Items, {L.Param, Why});
+                Item.AppendTo(Items, {Utf8(L.Param), Why});
         }
         (C.Outcome == TCiteOutcome::Kept ? Kept : Lost)
-            .AppendTo(Text, {QString::number(C.Line), C.Template, Items});
-        Text += u'\n';
-        W.Step();
+            .AppendTo(Out, {QByteArray::number(C.Line), Utf8(C.Template), Items});
+        Out += '\n';
+        if (Out.size() >= 64 * 1024) {
+            Err.write(Out);
+            Out.clear();
+        }
     }
+    Err.write(Out);
 }
 
 // S as a JSON string, quotes included.

@@ -20,6 +20,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "model/AuthorTable.h"
 #include "model/CiteImport.h"
@@ -688,6 +691,21 @@ struct TUnits<char> {
 // large enough that taking one costs nothing.
 constexpr size_t ChunkUnits = 32;
 
+// Maps the pages of a large new block in one step: taking them one fault at a
+// time costs more than filling them.
+void Prefault(const void* Data, size_t Bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr uintptr_t Page = 4096;
+    const uintptr_t From = (reinterpret_cast<uintptr_t>(Data) + Page - 1) & ~(Page - 1);
+    const uintptr_t To = (reinterpret_cast<uintptr_t>(Data) + Bytes) & ~(Page - 1);
+    if (To > From + 16 * Page)
+        ::madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(Data);
+    Q_UNUSED(Bytes);
+#endif
+}
+
 // Where the output goes, piece by piece; false stops the run.
 template <typename Char>
 using TSink = std::function<bool(const Char* Data, qsizetype Size)>;
@@ -882,8 +900,11 @@ void TArticleRun<Char>::Flush() {
 
 template <typename Char>
 bool TArticleRun<Char>::Run(const TSink<Char>& Sink, const TProgressFn& Progress) {
+    FReport.Citations.reserve(FCalls.size());
+    Prefault(FReport.Citations.constData(), size_t(FCalls.size()) * sizeof(TCiteResult));
     FReport.Citations.resize(FCalls.size());
     FUnits.reserve(size_t(FCalls.size()));
+    Prefault(FUnits.data(), size_t(FCalls.size()) * sizeof(TUnitOut));
     for (int K = 0; K < FCalls.size(); ++K) {
         TCiteResult& R = FReport.Citations[K];
         const TCiteCall& C = FCalls.at(K);
