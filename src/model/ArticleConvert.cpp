@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -576,40 +577,60 @@ void TCallConverter::Weigh(TReading& Rd) {
 bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
     const TRecCite0& Target = FSet.Rec(Kind, FTarget);
     const TRecCite0& V = *FValues[Kind];
-    QStringList Expected;
+    // What the text is meant to carry: a name, for an author part its row when
+    // the name is numbered, and a value.
+    struct TWant {
+        QStringView Name;
+        int Row;
+        QStringView Value;
+        bool Seen;
+    };
+    QVarLengthArray<TWant, 32> Want;
     for (qsizetype K = 0; K < V.SL_Val().size(); ++K) {
-        const QString Value = TrimBlanks(V.SL_Val().at(K));
-        const QStringView Name = WrittenName(Target.SL_Val().at(K));
+        const QStringView Value = TrimView(V.SL_Val().at(K));
+        const QStringView Name = TrimView(WrittenName(Target.SL_Val().at(K)));
         if (!Value.isEmpty() && !Name.isEmpty() && Target.Writes(V.SL_Lab().at(K)))
-            Expected.append(TrimBlanks(Name.toString()) + u'=' + Value);
+            Want.append({Name, 0, Value, false});
     }
     for (int Row = 0; Row < FAuthors.RecordCount(); ++Row) {
         for (int Part = laFirst; Part <= laLink; ++Part) {
             const QString& Cell = FAuthors.Row(Row)[size_t(Part)];
-            const QStringView Name = WrittenName(Target.LabsAuthorStr[size_t(Part)]);
-            if (Cell.isEmpty() || Name.isEmpty())
-                continue;
-            Expected.append(TrimBlanks(Name.toString()) +
-                            (Row > 0 ? QString::number(Row + 1) : QString()) + u'=' +
-                            TrimBlanks(Cell));
+            const QStringView Name = TrimView(WrittenName(Target.LabsAuthorStr[size_t(Part)]));
+            if (!Cell.isEmpty() && !Name.isEmpty())
+                Want.append({Name, Row > 0 ? Row + 1 : 0, TrimView(Cell), false});
         }
     }
 
-    if (!Out.startsWith(u"{{"_s) || !Out.endsWith(u"}}"_s))
+    // The import must take it apart as it was put together.
+    const QStringView T(Out);
+    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || T.contains(u"</ref>") ||
+        !ClosesAtEnd(T.sliced(2, T.size() - 4)))
         return false;
-    QString S = Out.sliced(2, Out.size() - 4);
-    if (TrimBlanks(CutHead(S, u"|"_s)) != TrimBlanks(Target.SL_CIni().first()))
+    const QStringView Inner = TrimView(T.sliced(2, T.size() - 4));
+    const qsizetype Bar = Inner.indexOf(u'|');
+    if (TrimView(Bar < 0 ? Inner : Inner.left(Bar)) != TrimView(Target.SL_CIni().first()))
         return false;
-    QStringList Found;
+    const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
-    while (Pos < S.size()) {
-        QString P = TrimBlanks(CiteImport::CutParameter(S, Pos));
-        const QString Name = TrimBlanks(CutHead(P, u"="_s));
-        Found.append(Name + u'=' + TrimBlanks(P));
+    while (Pos < Rest.size()) {
+        const QStringView P = TrimView(CutParameterView(Rest, Pos));
+        const qsizetype Eq = P.indexOf(u'=');
+        if (Eq < 0)
+            return false;
+        const QStringView Name = TrimView(P.left(Eq));
+        const QStringView Value = TrimView(P.sliced(Eq + 1));
+        auto Match = [&](const TWant& W) {
+            if (W.Seen || W.Value != Value || !Name.startsWith(W.Name))
+                return false;
+            const QStringView Number = Name.sliced(W.Name.size());
+            return W.Row == 0 ? Number.isEmpty() : Number == QString::number(W.Row);
+        };
+        auto It = std::find_if(Want.begin(), Want.end(), Match);
+        if (It == Want.end())
+            return false;
+        It->Seen = true;
     }
-    Expected.sort();
-    Found.sort();
-    return Expected == Found;
+    return std::all_of(Want.cbegin(), Want.cend(), [](const TWant& W) { return W.Seen; });
 }
 
 void TCallConverter::Convert(const QString& Call, QString& Out, TCiteResult& R) {

@@ -408,6 +408,15 @@ bool TScanner<char16_t>::IsName(qsizetype Start, qsizetype Length) const {
 
 template <>
 bool TScanner<char>::IsName(qsizetype Start, qsizetype Length) const {
+    // Most names are ASCII: widened in place, they need no decoder and no copy.
+    char16_t Wide[64];
+    if (Length <= qsizetype(std::size(Wide))) {
+        qsizetype K = 0;
+        for (; K < Length && static_cast<unsigned char>(D[Start + K]) < 0x80; ++K)
+            Wide[K] = char16_t(D[Start + K]);
+        if (K == Length)
+            return FFinder.IsCiteName(QStringView(Wide, Length));
+    }
     return FFinder.IsCiteName(QString::fromUtf8(D + Start, Length));
 }
 
