@@ -1,6 +1,7 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliConvert.h"
+#include "cli/CliApp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum { csOk = 0, csError = 1, csUsage = 2 };
 
 const char* const ConvertUsage =
     "Usage: citomat-cli [--templates FILE] convert --to CODE [--lossy] [--report text|json]\n"

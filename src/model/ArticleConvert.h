@@ -75,8 +75,9 @@ struct TConvertUtf8Result {
 // Rewrites every citation call of an article in the vocabulary of language
 // TargetLang of Set. A call is replaced only when nothing of it would be lost
 // (or when Options.Lossy says so); every other character of Text stays as it
-// was. Progress may stop the work. Throws EIndexError when TargetLang is not a
-// language of Set.
+// was. The calls are shared out among the processor's cores; Progress is only
+// ever called on the calling thread, and may stop the work. Throws EIndexError
+// when TargetLang is not a language of Set.
 TConvertResult ConvertArticle(const TTemplateSet& Set, int TargetLang, const QString& Text,
                               const TConvertOptions& Options, const TProgressFn& Progress = {});
 
