@@ -363,6 +363,24 @@ struct TFed {
     QStringView Value;
 };
 
+// What the target language writes for a kind: per label, whether and under
+// which name (empty: not written), and the name of each author part.
+struct TTargetNames {
+    std::vector<QStringView> Fields;
+    std::array<QStringView, LabsAuthorCount> Authors;
+};
+
+TTargetNames BuildTargetNames(const TRecCite0& Target) {
+    TTargetNames T;
+    for (qsizetype K = 0; K < Target.SL_Val().size(); ++K) {
+        const QStringView Name = WrittenName(Target.SL_Val().at(K));
+        T.Fields.push_back(Target.Writes(Target.SL_Lab().at(K)) ? Name : QStringView());
+    }
+    for (int P = laFirst; P <= laLink; ++P)
+        T.Authors[size_t(P)] = WrittenName(Target.LabsAuthorStr[size_t(P)]);
+    return T;
+}
+
 // How a call reads: its kind and source language as the import chooses them,
 // its parameters, and how many of them find no place.
 struct TReading {
@@ -408,6 +426,7 @@ private:
     TValueRecords FValues{};
     TAuthorTable FAuthors;
     std::vector<std::optional<TNames>> FNames[CiteKindCount];
+    TTargetNames FTargetNames[CiteKindCount];
     TInterner FIntern;
     TReading FReading;               // reused from call to call
     std::vector<TParamLoss> FLosses; // of the call at hand
@@ -419,6 +438,7 @@ TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, 
         FOwned[K] = NewRecCite(TCiteKind(K));
         FValues[K] = FOwned[K].get();
         FNames[K].resize(size_t(Set.LangCount()));
+        FTargetNames[K] = BuildTargetNames(Set.Rec(TCiteKind(K), Target));
     }
 }
 
@@ -547,7 +567,7 @@ void TCallConverter::Weigh(TReading& Rd) {
             continue;
         if (WrittenName(Target.SL_Val().at(K)).isEmpty())
             Lose(TLossKind::NoTargetName, F.Param);
-        else if (!Target.Writes(Target.SL_Lab().at(K)))
+        else if (FTargetNames[Rd.Kind].Fields[size_t(K)].isEmpty())
             Lose(TLossKind::NotWritten, F.Param);
         else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
             Lose(TLossKind::LineBreak, F.Param);
@@ -560,7 +580,7 @@ void TCallConverter::Weigh(TReading& Rd) {
             const int Limit = Part == laAuthor ? Target.author_num
                               : Part == laLink ? PreGridRows
                                                : Target.last_num;
-            if (WrittenName(Target.LabsAuthorStr[size_t(Part)]).isEmpty())
+            if (FTargetNames[Rd.Kind].Authors[size_t(Part)].isEmpty())
                 Lose(TLossKind::NoTargetName, F.Param);
             else if (Row + 1 > Limit)
                 Lose(TLossKind::AuthorLimit, F.Param);
@@ -588,14 +608,14 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
     QVarLengthArray<TWant, 32> Want;
     for (qsizetype K = 0; K < V.SL_Val().size(); ++K) {
         const QStringView Value = TrimView(V.SL_Val().at(K));
-        const QStringView Name = TrimView(WrittenName(Target.SL_Val().at(K)));
-        if (!Value.isEmpty() && !Name.isEmpty() && Target.Writes(V.SL_Lab().at(K)))
+        const QStringView Name = TrimView(FTargetNames[Kind].Fields[size_t(K)]);
+        if (!Value.isEmpty() && !Name.isEmpty())
             Want.append({Name, 0, Value, false});
     }
     for (int Row = 0; Row < FAuthors.RecordCount(); ++Row) {
         for (int Part = laFirst; Part <= laLink; ++Part) {
             const QString& Cell = FAuthors.Row(Row)[size_t(Part)];
-            const QStringView Name = TrimView(WrittenName(Target.LabsAuthorStr[size_t(Part)]));
+            const QStringView Name = TrimView(FTargetNames[Kind].Authors[size_t(Part)]);
             if (!Cell.isEmpty() && !Name.isEmpty())
                 Want.append({Name, Row > 0 ? Row + 1 : 0, TrimView(Cell), false});
         }
