@@ -471,15 +471,30 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
         };
         QString Failure;
         TWriteBack WriteBack(Device);
+        // The pieces come between and as calls: many and small. Gathered into
+        // large blocks they cost a few writes instead of thousands.
+        constexpr qsizetype Block = 1024 * 1024;
+        QByteArray Pending;
+        auto Write = [&](QByteArrayView Piece) {
+            WriteAll(Device, Piece, Where);
+            WriteBack.Wrote(Piece.size());
+        };
         const TUtf8Sink Sink = [&](QByteArrayView Piece) {
             try {
                 if (!Checked) {
                     if (!Check())
                         return false;
-                    WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+                    Pending.reserve(Block);
+                    Pending.append(QByteArrayView(Bytes).first(Skip));
                 }
-                WriteAll(Device, Piece, Where);
-                WriteBack.Wrote(Piece.size());
+                if (Pending.size() + Piece.size() > Block) {
+                    Write(Pending);
+                    Pending.clear();
+                }
+                if (Piece.size() >= Block)
+                    Write(Piece);
+                else
+                    Pending.append(Piece);
                 return true;
             } catch (const TStop& S) {
                 Failure = S.Message;
@@ -499,10 +514,11 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
         if (Scan.HasNul)
             throw TStop{csError, Binary};
         if (Fits) {
-            if (!WasChecked) // nothing came out: an empty article, or only its mark
-                WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
             if (!Done)
                 throw TStop{csError, Failure.isEmpty() ? tr_("Stopped") : Failure};
+            if (!WasChecked) // nothing came out: an empty article, or only its mark
+                WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+            WriteAll(Device, Pending, Where);
             return Report;
         }
         Report = TConvertReport(); // not UTF-8 after all: read as Windows-1252 below
