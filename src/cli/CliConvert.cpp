@@ -471,8 +471,9 @@ TConvertReport Convert(const TTemplateSet& Set, int Target, TInput& Input,
         };
         QString Failure;
         TWriteBack WriteBack(Device);
-        // The pieces come between and as calls: many and small. Gathered into
-        // large blocks they cost a few writes instead of thousands.
+        // The article comes in many small pieces, the text between the calls and
+        // the calls; gathered into large blocks they cost a few writes instead
+        // of thousands.
         constexpr qsizetype Block = 1024 * 1024;
         QByteArray Pending;
         auto Write = [&](QByteArrayView Piece) {
