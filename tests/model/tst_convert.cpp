@@ -240,6 +240,7 @@ void Tst_convert::convert() {
 
 // A citation inside another is converted on its own, whether the one around it
 // is rewritten or kept, and the one around it is then read with its new text.
+// Nesting without end stops being taken apart, instead of exhausting the stack.
 void Tst_convert::nestedCitations() {
     const QString Kept = u"{{cite web|url=U|quote={{cite book|title=B}}|archive-url=A}}"_s;
     TConvertResult R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Kept, {});
@@ -252,6 +253,16 @@ void Tst_convert::nestedCitations() {
     R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Both, {});
     QCOMPARE(R.Text, u"{{Lien web |url=U |citation={{Ouvrage |titre=B }} }}"_s);
     QCOMPARE(R.Report.Converted, 2);
+
+    const QString Deep = u"{{cite web|title="_s.repeated(5000) + u"x"_s + u"}}"_s.repeated(5000);
+    R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Deep, {});
+    QCOMPARE(R.Report.Found, 5000);
+    // The outer 33 levels are rewritten; the rest stay inside the 33rd as written.
+    QCOMPARE(R.Report.Converted, 33);
+    QCOMPARE(R.Report.Kept, 5000 - 33);
+    QCOMPARE(R.Report.Citations.last().Losses.first().Kind, TLossKind::TooDeep);
+    QVERIFY(R.Text.startsWith(u"{{Lien web |titre={{Lien web |titre="_s));
+    QVERIFY(R.Text.contains(u"{{cite web|title="_s.repeated(5000 - 33) + u"x"_s));
 }
 
 void Tst_convert::reportsLinesAndTemplates() {
