@@ -227,14 +227,14 @@ int TCli::Render(QStringList Args) {
     }
 
     TAuthorTable Authors;
-    for (const QString& Spec : AuthorSpecs) {
-        const QStringList Parts = Spec.split(u'|');
-        if (Parts.size() > LabsAuthorCount)
+    for (const QString& Row : AuthorSpecs) {
+        const QStringList Cells = Row.split(u'|');
+        if (Cells.size() > LabsAuthorCount)
             Fail(csUsage,
-                 FormatS(u"--author takes at most four parts separated by \"|\": %s"_s, {Spec}));
+                 FormatS(u"--author takes at most four parts separated by \"|\": %s"_s, {Row}));
         Authors.Append();
-        for (qsizetype P = 0; P < Parts.size(); ++P)
-            Authors.SetField(TLabsAuthor(P), Parts.at(P));
+        for (qsizetype P = 0; P < Cells.size(); ++P)
+            Authors.SetField(TLabsAuthor(P), Cells.at(P));
         Authors.Post();
     }
     Values->SetDataSet(&Authors);
