@@ -27,6 +27,7 @@
 
 #include "model/AuthorTable.h"
 #include "model/CiteImport.h"
+#include "model/ParamNames.h"
 #include "model/RecCite.h"
 #include "model/TemplateSet.h"
 #include "support/CitomatError.h"
@@ -50,8 +51,14 @@ QStringView WrittenName(const QString& Entry) {
     return At < 0 ? QStringView(Entry) : QStringView(Entry).left(At);
 }
 
-bool HasLineBreak(const QString& S) {
-    return S.contains(u'\n') || S.contains(u'\r');
+// Whether S holds the code unit C.
+bool HasUnit(QStringView S, char16_t C) {
+    const char16_t* const E = S.utf16() + S.size();
+    return FindUnit(S.utf16(), E, C) != E;
+}
+
+bool HasLineBreak(QStringView S) {
+    return HasUnit(S, u'\n') || HasUnit(S, u'\r');
 }
 
 // A lock for the short rendering step: waiting threads spin briefly and then
@@ -69,121 +76,6 @@ public:
 private:
     std::atomic_flag FFlag = ATOMIC_FLAG_INIT;
 };
-
-// Spaces and controls at both ends of a view removed, as TrimBlanks does.
-QStringView TrimView(QStringView S) {
-    qsizetype B = 0, E = S.size();
-    while (B < E && S[B].unicode() <= 0x20)
-        ++B;
-    while (E > B && S[E - 1].unicode() <= 0x20)
-        --E;
-    return S.sliced(B, E - B);
-}
-
-// Equal when they differ at most in the letter case of A to Z.
-bool SameAscii(QStringView A, QStringView B) {
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype I = 0; I < A.size(); ++I) {
-        char16_t X = A[I].unicode(), Y = B[I].unicode();
-        if (X >= u'A' && X <= u'Z')
-            X = char16_t(X + 32);
-        if (Y >= u'A' && Y <= u'Z')
-            Y = char16_t(Y + 32);
-        if (X != Y)
-            return false;
-    }
-    return true;
-}
-
-// The alternatives of a ";"-separated entry, each trimmed, as the import cuts
-// them: an empty entry has none, a trailing ";" adds none.
-QStringList Alternatives(const QString& Entry) {
-    QStringList List;
-    QString Rest = Entry;
-    while (!Rest.isEmpty())
-        List.append(TrimBlanks(CutHead(Rest, u";"_s)));
-    return List;
-}
-
-// Names to numbers, letter case of A to Z ignored; the first number given for a
-// name stays, as the first alternative that matches wins a look-up.
-class TNameTable {
-public:
-    void Add(const QString& Name, int Value) {
-        if (Find(Name) >= 0)
-            return;
-        FEntries.push_back({Name, Value});
-        if (FEntries.size() * 2 > FBuckets.size())
-            Rehash();
-        else
-            Place(int(FEntries.size()) - 1);
-    }
-    // The number of Name, or -1.
-    int Find(QStringView Name) const {
-        if (FBuckets.empty())
-            return -1;
-        const size_t Mask = FBuckets.size() - 1;
-        for (size_t B = Hash(Name) & Mask;; B = (B + 1) & Mask) {
-            const int E = FBuckets[B];
-            if (E < 0)
-                return -1;
-            if (SameAscii(FEntries[size_t(E)].Name, Name))
-                return FEntries[size_t(E)].Value;
-        }
-    }
-
-private:
-    static size_t Hash(QStringView Name) {
-        size_t H = 1469598103934665603ULL;
-        for (const QChar C : Name) {
-            char16_t U = C.unicode();
-            if (U >= u'A' && U <= u'Z')
-                U = char16_t(U + 32);
-            H = (H ^ U) * 1099511628211ULL;
-        }
-        return H;
-    }
-    void Place(int E) {
-        const size_t Mask = FBuckets.size() - 1;
-        size_t B = Hash(FEntries[size_t(E)].Name) & Mask;
-        while (FBuckets[B] >= 0)
-            B = (B + 1) & Mask;
-        FBuckets[B] = E;
-    }
-    void Rehash() {
-        size_t Size = 16;
-        while (Size < FEntries.size() * 4)
-            Size *= 2;
-        FBuckets.assign(Size, -1);
-        for (int E = 0; E < int(FEntries.size()); ++E)
-            Place(E);
-    }
-
-    struct TEntry {
-        QString Name;
-        int Value;
-    };
-    std::vector<TEntry> FEntries;
-    std::vector<int> FBuckets;
-};
-
-// The names a language record accepts, for its fields and its author parts.
-struct TNames {
-    TNameTable Fields;  // to label positions
-    TNameTable Authors; // to author parts
-};
-
-TNames BuildNames(const TRecCite0& R) {
-    TNames N;
-    for (qsizetype K = 0; K < R.SL_Val().size(); ++K)
-        for (const QString& A : Alternatives(R.SL_Val().at(K)))
-            N.Fields.Add(A, int(K));
-    for (int P = laFirst; P <= laLink; ++P)
-        for (const QString& A : Alternatives(R.LabsAuthorStr[size_t(P)]))
-            N.Authors.Add(A, P);
-    return N;
-}
 
 // One copy of each text met: template and parameter names repeat all through an
 // article, and the report holds them for every citation. An entry also keeps
@@ -225,93 +117,6 @@ private:
     std::vector<int> FBuckets;
 };
 
-// Where a parameter lands: a field, an author part of a row, or nowhere.
-struct TSlot {
-    int Label = -1;
-    int Row = -1; // 0-based; -1 for a row number 0, which no row has
-    int Part = -1;
-
-    bool Placed() const { return Label >= 0 || (Part >= 0 && Row >= 0); }
-    bool Known() const { return Label >= 0 || Part >= 0; }
-};
-
-// The first field that has Name among its alternatives, else an author part by
-// the name without its final digit, which numbers the row.
-TSlot Resolve(const TNames& Names, QStringView Name) {
-    TSlot Slot;
-    Slot.Label = Names.Fields.Find(Name);
-    if (Slot.Label >= 0)
-        return Slot;
-    int Row = 1;
-    QStringView Base = Name;
-    if (!Name.isEmpty() && IsDigitChar(Name.back())) {
-        Row = Name.back().unicode() - u'0';
-        Base.chop(1);
-    }
-    Slot.Part = Names.Authors.Find(Base);
-    if (Slot.Part >= 0)
-        Slot.Row = Row - 1;
-    return Slot;
-}
-
-// The first "{", "}", "[", "]" (or, with Bar, "|") at or after P, or E. Eight
-// characters are tested at a time where the processor allows, as most of a
-// value is plain text; "[" and "]" differ from "{" and "}" only in the bit 0x20.
-const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar) {
-#if defined(__SSE2__)
-    const __m128i Low = _mm_set1_epi16(0x20), Open = _mm_set1_epi16('{'),
-                  Close = _mm_set1_epi16('}'), Pipe = _mm_set1_epi16(Bar ? '|' : '{');
-    for (; E - P >= 8; P += 8) {
-        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-        const __m128i Folded = _mm_or_si128(V, Low);
-        const __m128i Hit = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(Folded, Open), _mm_cmpeq_epi16(Folded, Close)),
-            _mm_cmpeq_epi16(V, Pipe));
-        if (const int Mask = _mm_movemask_epi8(Hit))
-            return P + std::countr_zero(unsigned(Mask)) / 2;
-    }
-#endif
-    for (; P < E; ++P) {
-        const char16_t Folded = char16_t(*P | 0x20);
-        if (Folded == u'{' || Folded == u'}' || (Bar && *P == u'|'))
-            return P;
-    }
-    return E;
-}
-
-// Cuts the next parameter off S at Pos, as the import does: at the next "|"
-// outside a wiki link and outside a nested call.
-QStringView CutParameterView(QStringView S, qsizetype& Pos) {
-    const qsizetype Start = Pos;
-    const char16_t* const Data = S.utf16();
-    bool InLink = false;
-    int Depth = 0;
-    for (qsizetype I = Start; I < S.size(); ++I) {
-        I = NextMarkup(Data + I, Data + S.size(), true) - Data;
-        if (I >= S.size())
-            break;
-        const QChar C = S[I];
-        const bool Pair = I + 1 < S.size() && S[I + 1] == C;
-        if (C == u'[' && Pair) {
-            InLink = true;
-        } else if (C == u']' && Pair) {
-            InLink = false;
-        } else if (C == u'{' && Pair) {
-            ++Depth;
-            ++I;
-        } else if (C == u'}' && Pair) {
-            if (Depth > 0)
-                --Depth;
-            ++I;
-        } else if (C == u'|' && !InLink && Depth == 0) {
-            Pos = I + 1;
-            return S.sliced(Start, I - Start);
-        }
-    }
-    Pos = S.size();
-    return S.sliced(Start);
-}
-
 // True when the import, taking the outer braces off a call whose content is
 // Inner, takes off the closing pair at its end and no other: it removes the
 // first "}}" when no call is nested, else the first one outside nested calls.
@@ -323,13 +128,11 @@ bool ClosesAtEnd(QStringView Inner) {
     const char16_t* const Data = A.utf16();
     const qsizetype N = A.size() + 2; // A and its closing "}}"
     auto At = [&](qsizetype I) { return I < A.size() ? A[I] : QChar(u'}'); };
-    bool Nested = false;
-    for (qsizetype I = A.indexOf(u'{'); I >= 0 && !Nested; I = A.indexOf(u'{', I + 1))
-        Nested = I + 1 < A.size() && A[I + 1] == u'{';
+    const bool Nested = FindText(A, u"{{") >= 0;
     int Depth = 0;
     for (qsizetype I = 0; I + 1 < N;) {
         if (I < A.size()) {
-            const qsizetype Next = NextMarkup(Data + I, Data + A.size(), false) - Data;
+            const qsizetype Next = CiteImport::NextMarkup(Data + I, Data + A.size(), false) - Data;
             if (Next != I) {
                 I = Next;
                 continue;
@@ -404,7 +207,7 @@ public:
     const QString& Intern(QStringView Text) { return FIntern.Get(Text).Text; }
 
 private:
-    const TNames& Names(TCiteKind Kind, int Lang);
+    const TParamNames& Names(TCiteKind Kind, int Lang) { return FNames.Of(FSet.Rec(Kind, Lang)); }
     // The fate of one call; lists its losses in FLosses.
     TCiteOutcome Decide(const QString& Call, QString& Out);
     // Reads the call by the import's rules, without filling any record, and
@@ -425,7 +228,7 @@ private:
     std::array<std::unique_ptr<TRecCite0>, CiteKindCount> FOwned;
     TValueRecords FValues{};
     TAuthorTable FAuthors;
-    std::vector<std::optional<TNames>> FNames[CiteKindCount];
+    TParamNamesCache FNames; // also serves the import
     TTargetNames FTargetNames[CiteKindCount];
     TInterner FIntern;
     TReading FReading;               // reused from call to call
@@ -437,23 +240,15 @@ TCallConverter::TCallConverter(const TTemplateSet& Set, int Target, bool Lossy, 
     for (int K = 0; K < CiteKindCount; ++K) {
         FOwned[K] = NewRecCite(TCiteKind(K));
         FValues[K] = FOwned[K].get();
-        FNames[K].resize(size_t(Set.LangCount()));
         FTargetNames[K] = BuildTargetNames(Set.Rec(TCiteKind(K), Target));
     }
 }
 
-const TNames& TCallConverter::Names(TCiteKind Kind, int Lang) {
-    std::optional<TNames>& Slot = FNames[Kind][size_t(Lang)];
-    if (!Slot)
-        Slot = BuildNames(FSet.Rec(Kind, Lang));
-    return *Slot;
-}
-
 int TCallConverter::CountUnknown(TCiteKind Kind, int Lang, const TReading& Rd) {
-    const TNames& N = Names(Kind, Lang);
+    const TParamNames& N = Names(Kind, Lang);
     int Unknown = 0;
     for (const TParam& P : Rd.Params)
-        Unknown += !Resolve(N, P.Name).Known();
+        Unknown += !N.Resolve(P.Name).Known();
     return Unknown;
 }
 
@@ -482,24 +277,25 @@ bool TCallConverter::Read(QStringView Call, TReading& Rd) {
     // Only the outer braces may go when the import prepares the text: a
     // "</ref>" inside, or a "}}" it would take for the closing one, changes
     // what it reads.
-    const QStringView T = TrimView(Call);
-    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") ||
-        (T.contains(u'<') && T.contains(u"</ref>")) || !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
+    const QStringView T = TrimBlanksView(Call);
+    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || FindText(T, u"</ref>") >= 0 ||
+        !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
         Lose(TLossKind::Unreadable);
         return false;
     }
-    const QStringView Inner = TrimView(T.sliced(2, T.size() - 4));
+    const QStringView Inner = TrimBlanksView(T.sliced(2, T.size() - 4));
     const qsizetype Bar = Inner.indexOf(u'|');
-    TInterner::TEntry& Name = FIntern.Get(TrimView(Bar < 0 ? Inner : Inner.left(Bar)));
+    TInterner::TEntry& Name = FIntern.Get(TrimBlanksView(Bar < 0 ? Inner : Inner.left(Bar)));
     const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
-        const QStringView P = TrimView(CutParameterView(Rest, Pos));
+        const QStringView P = TrimBlanksView(CiteImport::CutParameterView(Rest, Pos));
         const qsizetype Eq = P.indexOf(u'=');
         if (Eq < 0)
-            Rd.Params.push_back({TrimView(P), QStringView(), false});
+            Rd.Params.push_back({TrimBlanksView(P), QStringView(), false});
         else
-            Rd.Params.push_back({TrimView(P.left(Eq)), TrimView(P.sliced(Eq + 1)), true});
+            Rd.Params.push_back(
+                {TrimBlanksView(P.left(Eq)), TrimBlanksView(P.sliced(Eq + 1)), true});
     }
 
     if (Name.Kind == -2) {
@@ -536,7 +332,7 @@ bool TCallConverter::Read(QStringView Call, TReading& Rd) {
 // Lists what rewriting the call in the target language would lose.
 void TCallConverter::Weigh(TReading& Rd) {
     const TRecCite0& Target = FSet.Rec(Rd.Kind, FTarget);
-    const TNames& Source = Names(Rd.Kind, Rd.Lang);
+    const TParamNames& Source = Names(Rd.Kind, Rd.Lang);
     const qsizetype Labels = Target.SL_Lab().size();
     QVarLengthArray<TFed, 16> Fields(Labels);
     std::array<std::array<TFed, LabsAuthorCount>, PreGridRows> Authors;
@@ -547,7 +343,7 @@ void TCallConverter::Weigh(TReading& Rd) {
         Fed = {P.Name, P.Value};
     };
     for (const TParam& P : Rd.Params) {
-        const TSlot Slot = Resolve(Source, P.Name);
+        const TParamSlot Slot = Source.Resolve(P.Name);
         if (Slot.Label >= 0 && Slot.Label < Labels) {
             Feed(Fields[Slot.Label], P);
         } else if (Slot.Placed()) {
@@ -569,7 +365,7 @@ void TCallConverter::Weigh(TReading& Rd) {
             Lose(TLossKind::NoTargetName, F.Param);
         else if (FTargetNames[Rd.Kind].Fields[size_t(K)].isEmpty())
             Lose(TLossKind::NotWritten, F.Param);
-        else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
+        else if (HasLineBreak(F.Value))
             Lose(TLossKind::LineBreak, F.Param);
     }
     for (int Row = 0; Row < PreGridRows; ++Row) {
@@ -584,7 +380,7 @@ void TCallConverter::Weigh(TReading& Rd) {
                 Lose(TLossKind::NoTargetName, F.Param);
             else if (Row + 1 > Limit)
                 Lose(TLossKind::AuthorLimit, F.Param);
-            else if (F.Value.contains(u'\n') || F.Value.contains(u'\r'))
+            else if (HasLineBreak(F.Value))
                 Lose(TLossKind::LineBreak, F.Param);
         }
     }
@@ -607,38 +403,39 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
     };
     QVarLengthArray<TWant, 32> Want;
     for (qsizetype K = 0; K < V.SL_Val().size(); ++K) {
-        const QStringView Value = TrimView(V.SL_Val().at(K));
-        const QStringView Name = TrimView(FTargetNames[Kind].Fields[size_t(K)]);
+        const QStringView Value = TrimBlanksView(V.SL_Val().at(K));
+        const QStringView Name = TrimBlanksView(FTargetNames[Kind].Fields[size_t(K)]);
         if (!Value.isEmpty() && !Name.isEmpty())
             Want.append({Name, 0, Value, false});
     }
     for (int Row = 0; Row < FAuthors.RecordCount(); ++Row) {
         for (int Part = laFirst; Part <= laLink; ++Part) {
             const QString& Cell = FAuthors.Row(Row)[size_t(Part)];
-            const QStringView Name = TrimView(FTargetNames[Kind].Authors[size_t(Part)]);
+            const QStringView Name = TrimBlanksView(FTargetNames[Kind].Authors[size_t(Part)]);
             if (!Cell.isEmpty() && !Name.isEmpty())
-                Want.append({Name, Row > 0 ? Row + 1 : 0, TrimView(Cell), false});
+                Want.append({Name, Row > 0 ? Row + 1 : 0, TrimBlanksView(Cell), false});
         }
     }
 
     // The import must take it apart as it was put together.
     const QStringView T(Out);
-    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || T.contains(u"</ref>") ||
+    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || FindText(T, u"</ref>") >= 0 ||
         !ClosesAtEnd(T.sliced(2, T.size() - 4)))
         return false;
-    const QStringView Inner = TrimView(T.sliced(2, T.size() - 4));
+    const QStringView Inner = TrimBlanksView(T.sliced(2, T.size() - 4));
     const qsizetype Bar = Inner.indexOf(u'|');
-    if (TrimView(Bar < 0 ? Inner : Inner.left(Bar)) != TrimView(Target.SL_CIni().first()))
+    if (TrimBlanksView(Bar < 0 ? Inner : Inner.left(Bar)) !=
+        TrimBlanksView(Target.SL_CIni().first()))
         return false;
     const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
-        const QStringView P = TrimView(CutParameterView(Rest, Pos));
+        const QStringView P = TrimBlanksView(CiteImport::CutParameterView(Rest, Pos));
         const qsizetype Eq = P.indexOf(u'=');
         if (Eq < 0)
             return false;
-        const QStringView Name = TrimView(P.left(Eq));
-        const QStringView Value = TrimView(P.sliced(Eq + 1));
+        const QStringView Name = TrimBlanksView(P.left(Eq));
+        const QStringView Value = TrimBlanksView(P.sliced(Eq + 1));
         auto Match = [&](const TWant& W) {
             if (W.Seen || W.Value != Value || !Name.startsWith(W.Name))
                 return false;
@@ -672,7 +469,7 @@ TCiteOutcome TCallConverter::Decide(const QString& Call, QString& Out) {
     // which reads text as the clipboard gives it, with CR LF line ends. Both
     // readings must agree.
     const QString Text = HasLineBreak(Call) ? ToCrlf(Call) : Call;
-    const TImportResult Import = ImportCitation(FSet, FTarget, Text, FValues);
+    const TImportResult Import = ImportCitation(FSet, FTarget, Text, FValues, &FNames);
     if (!Import.Matched || Import.Kind != Rd.Kind || Import.SourceLang != Rd.Lang ||
         Import.NotFound.size() != Rd.NotPlaced) {
         Lose(TLossKind::Unreadable);

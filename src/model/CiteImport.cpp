@@ -2,9 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/CiteImport.h"
 
+#include <bit>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/AuthorTable.h"
+#include "model/ParamNames.h"
 #include "model/TemplateSet.h"
 #include "support/StrUtil0.h"
 
@@ -14,7 +19,7 @@ namespace CiteImport {
 
 qsizetype DeleteFirst(QString& S, const QString& Text) {
     S = TrimBlanks(S);
-    const qsizetype At = S.indexOf(Text);
+    const qsizetype At = FindText(S, Text);
     if (At >= 0)
         S.remove(At, Text.size());
     return At;
@@ -24,7 +29,7 @@ void DeleteOuterClose(QString& S, qsizetype From) {
     qsizetype Lead = 0;
     while (Lead < S.size() && S.at(Lead).unicode() <= 0x20)
         ++Lead;
-    if (!S.contains(u"{{"_s)) {
+    if (FindText(S, u"{{") < 0) {
         DeleteFirst(S, u"}}"_s); // no nested call: the first "}}" is the call's
         return;
     }
@@ -48,13 +53,41 @@ void DeleteOuterClose(QString& S, qsizetype From) {
     // braces and the text is taken as it stands.
 }
 
-QString CutParameter(const QString& S, qsizetype& Pos) {
+// Eight characters are tested at a time where the processor allows, as most of
+// a value is plain text; "[" and "]" differ from "{" and "}" only in the bit 0x20.
+const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar) {
+#if defined(__SSE2__)
+    const __m128i Low = _mm_set1_epi16(0x20), Open = _mm_set1_epi16('{'),
+                  Close = _mm_set1_epi16('}'), Pipe = _mm_set1_epi16(Bar ? '|' : '{');
+    for (; E - P >= 8; P += 8) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Folded = _mm_or_si128(V, Low);
+        const __m128i Hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(Folded, Open), _mm_cmpeq_epi16(Folded, Close)),
+            _mm_cmpeq_epi16(V, Pipe));
+        if (const int Mask = _mm_movemask_epi8(Hit))
+            return P + std::countr_zero(unsigned(Mask)) / 2;
+    }
+#endif
+    for (; P < E; ++P) {
+        const char16_t Folded = char16_t(*P | 0x20);
+        if (Folded == u'{' || Folded == u'}' || (Bar && *P == u'|'))
+            return P;
+    }
+    return E;
+}
+
+QStringView CutParameterView(QStringView S, qsizetype& Pos) {
     const qsizetype Start = Pos;
+    const char16_t* const Data = S.utf16();
     bool InLink = false;
     int Depth = 0;
     for (qsizetype I = Start; I < S.size(); ++I) {
-        const QChar C = S.at(I);
-        const bool Pair = I + 1 < S.size() && S.at(I + 1) == C;
+        I = NextMarkup(Data + I, Data + S.size(), true) - Data;
+        if (I >= S.size())
+            break;
+        const QChar C = S[I];
+        const bool Pair = I + 1 < S.size() && S[I + 1] == C;
         if (C == u'[' && Pair) {
             InLink = true;
         } else if (C == u']' && Pair) {
@@ -68,11 +101,15 @@ QString CutParameter(const QString& S, qsizetype& Pos) {
             ++I;
         } else if (C == u'|' && !InLink && Depth == 0) {
             Pos = I + 1;
-            return S.mid(Start, I - Start);
+            return S.sliced(Start, I - Start);
         }
     }
     Pos = S.size();
-    return S.mid(Start);
+    return S.sliced(Start);
+}
+
+QString CutParameter(const QString& S, qsizetype& Pos) {
+    return CutParameterView(S, Pos).toString();
 }
 
 } // namespace CiteImport
@@ -81,63 +118,13 @@ using namespace CiteImport;
 
 namespace {
 
-// The parameter names of one language record, by label position; only labels
-// that have a name in the language.
-struct TNameEntry {
-    QStringList Alternatives; // trimmed
-    int Label;
-};
-using TNameList = std::vector<TNameEntry>;
-
-TNameList BuildNameList(const TRecCite0& R) {
-    TNameList List;
-    for (qsizetype K = 0; K < R.SL_Val().size(); ++K) {
-        const QString& Entry = R.SL_Val().at(K);
-        if (Entry.isEmpty())
-            continue;
-        TNameEntry E{{}, int(K)};
-        QString Rest = Entry;
-        while (!Rest.isEmpty())
-            E.Alternatives.append(TrimBlanks(CutHead(Rest, u";"_s)));
-        List.push_back(std::move(E));
-    }
-    return List;
-}
-
-// The label position of the first entry that has Name as an alternative, or -1.
-// Two empty texts count as equal.
-int FindParamName(const TNameList& List, const QString& Name) {
-    for (const TNameEntry& E : List)
-        for (const QString& A : E.Alternatives)
-            if (SameTextAscii(A, Name))
-                return E.Label;
-    return -1;
-}
-
 // A parameter split as the fill does: the trimmed name before the first "=",
-// and the untrimmed rest.
-void SplitParameter(const QString& Parameter, QString& Name, QString& Value) {
-    QString P = TrimBlanks(Parameter);
-    Name = TrimBlanks(CutHead(P, u"="_s));
-    Value = P;
-}
-
-// The row and author part a name addresses: a final digit is the row number.
-// Returns false when no author part of R has the base name.
-bool FindAuthorPart(const TRecCite0& R, const QString& Name, int& Row, TLabsAuthor& Part) {
-    Row = 1;
-    QString Base = Name;
-    if (!Name.isEmpty() && IsDigitChar(Name.back())) {
-        Row = Name.back().unicode() - u'0';
-        Base.chop(1);
-    }
-    for (int P = laFirst; P <= laLink; ++P) {
-        if (R.SameLabsAuthorStr(TLabsAuthor(P), Base)) {
-            Part = TLabsAuthor(P);
-            return true;
-        }
-    }
-    return false;
+// and the untrimmed rest (empty without "=").
+void SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value) {
+    const QStringView P = TrimBlanksView(Parameter);
+    const qsizetype Eq = P.indexOf(u'=');
+    Name = TrimBlanksView(Eq < 0 ? P : P.first(Eq));
+    Value = Eq < 0 ? QStringView() : P.sliced(Eq + 1);
 }
 
 // Month v of language From in the spelling of language To, by its position in
@@ -156,8 +143,9 @@ QString TranslateMonth(const TTemplateSet& Set, int From, int To, const QString&
 
 class TImporter {
 public:
-    TImporter(const TTemplateSet& Set, int CurrentLang, const TValueRecords& Values)
-        : FSet(Set), FLang(CurrentLang), FValues(Values) {}
+    TImporter(const TTemplateSet& Set, int CurrentLang, const TValueRecords& Values,
+              TParamNamesCache& Names)
+        : FSet(Set), FLang(CurrentLang), FValues(Values), FNames(Names) {}
 
     TImportResult Run(const QString& Text);
 
@@ -170,6 +158,7 @@ private:
     const TTemplateSet& FSet;
     const int FLang;
     const TValueRecords& FValues;
+    TParamNamesCache& FNames;
     QString FS; // the parameters, after the template name
     QString FName;
     TImportResult FResult;
@@ -249,16 +238,13 @@ int TImporter::ChooseSource(TCiteKind Kind, int First) const {
 }
 
 int TImporter::CountUnknown(const TRecCite0& R) const {
-    const TNameList Names = BuildNameList(R);
+    const TParamNames& Names = FNames.Of(R);
     int Unknown = 0;
     qsizetype Pos = 0;
     while (Pos < FS.size()) {
-        QString Name, Value;
-        SplitParameter(CutParameter(FS, Pos), Name, Value);
-        int Row;
-        TLabsAuthor Part;
-        if (FindParamName(Names, Name) < 0 && !FindAuthorPart(R, Name, Row, Part))
-            ++Unknown;
+        QStringView Name, Value;
+        SplitParameter(CutParameterView(FS, Pos), Name, Value);
+        Unknown += !Names.Resolve(Name).Known();
     }
     return Unknown;
 }
@@ -272,30 +258,27 @@ void TImporter::Fill(TCiteKind Kind, int L) {
     V.Clear();
     V.ClearPreGrid();
 
-    const TNameList Names = BuildNameList(R);
+    const TParamNames& Names = FNames.Of(R);
     const bool Translate = L != FLang && FLang >= 0 && FLang < FSet.LangCount() && R.month >= 0;
     qsizetype Pos = 0;
     while (Pos < FS.size()) {
-        QString Name, Value;
-        SplitParameter(CutParameter(FS, Pos), Name, Value);
+        QStringView Name, Value;
+        SplitParameter(CutParameterView(FS, Pos), Name, Value);
 
-        const int K = FindParamName(Names, Name);
-        if (K >= 0) {
-            QString v = TrimBlanks(Value);
-            if (Translate && K == R.month && !v.isEmpty() && !IsDigitChar(v.front()))
+        const TParamSlot Slot = Names.Resolve(Name);
+        if (Slot.Label >= 0) {
+            QString v = TrimBlanksView(Value).toString();
+            if (Translate && Slot.Label == R.month && !v.isEmpty() && !IsDigitChar(v.front()))
                 v = TranslateMonth(FSet, L, FLang, v);
-            V.SL_Val()[K] = v;
+            V.SL_Val()[Slot.Label] = v;
             continue;
         }
-
-        int Row;
-        TLabsAuthor Part;
         // There is no row 0: "last0" is reported, not stored.
-        if (FindAuthorPart(R, Name, Row, Part) && Row >= 1) {
-            V.PreGrid[size_t(Row - 1)][Part] = TrimBlanks(Value);
+        if (Slot.Placed()) {
+            V.PreGrid[size_t(Slot.Row)][Slot.Part] = TrimBlanksView(Value).toString();
             continue;
         }
-        FResult.NotFound.append({Name, Value});
+        FResult.NotFound.append({Name.toString(), Value.toString()});
     }
 }
 
@@ -310,8 +293,9 @@ QString TImportResult::NotFoundText() const {
 }
 
 TImportResult ImportCitation(const TTemplateSet& Set, int CurrentLang, const QString& Text,
-                             const TValueRecords& Values) {
-    TImporter Importer(Set, CurrentLang, Values);
+                             const TValueRecords& Values, TParamNamesCache* Names) {
+    TParamNamesCache Own;
+    TImporter Importer(Set, CurrentLang, Values, Names ? *Names : Own);
     return Importer.Run(Text);
 }
 

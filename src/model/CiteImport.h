@@ -9,6 +9,7 @@
 #include "model/RecCite.h"
 
 class TAuthorTable;
+class TParamNamesCache;
 class TTemplateSet;
 
 // One parameter that fitted no field and no author part, as it was written.
@@ -39,9 +40,10 @@ using TValueRecords = std::array<TRecCite0*, CiteKindCount>;
 // source language by the template name, fills that kind's value record by label
 // position and its staged author rows, and translates the month name into
 // language CurrentLang. Other kinds' records are left alone; with no match,
-// nothing is changed.
+// nothing is changed. Names, when given, keeps the parameter names of the
+// language records from one import to the next.
 TImportResult ImportCitation(const TTemplateSet& Set, int CurrentLang, const QString& Text,
-                             const TValueRecords& Values);
+                             const TValueRecords& Values, TParamNamesCache* Names = nullptr);
 
 // Loads the staged author rows of Rec into Table as the form shows them: rows 1
 // up to the last one with text, empty rows in a gap included, then one empty
@@ -59,4 +61,8 @@ void DeleteOuterClose(QString& S, qsizetype From);
 // Cuts the next parameter off S at Pos: up to the next "|" that stands outside
 // a wiki link and outside a nested template call. Advances Pos past that "|".
 QString CutParameter(const QString& S, qsizetype& Pos);
+// The same, as a view into S.
+QStringView CutParameterView(QStringView S, qsizetype& Pos);
+// The first "{", "}", "[", "]" (or, with Bar, "|") at or after P, or E.
+const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar);
 } // namespace CiteImport

@@ -74,6 +74,11 @@ void TRecCite0::Load(const TNewIniFile0& MIF, const QString& RefType, const QStr
 }
 
 int TRecCite0::LabelIndex(const QString& Lab) const {
+    // Callers mostly give a label as the record spells it: an exact match is
+    // far cheaper to find first.
+    for (qsizetype I = 0; I < FSL_Lab.size(); ++I)
+        if (FSL_Lab.at(I) == Lab)
+            return int(I);
     for (qsizetype I = 0; I < FSL_Lab.size(); ++I)
         if (FSL_Lab.at(I).compare(Lab, Qt::CaseInsensitive) == 0)
             return int(I);

@@ -2,10 +2,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/StrUtil0.h"
 
+#include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
+const char16_t* FindUnit(const char16_t* P, const char16_t* E, char16_t C) {
+#if defined(__SSE2__)
+    const __m128i Needle = _mm_set1_epi16(short(C));
+    for (; E - P >= 8; P += 8) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        if (const int Mask = _mm_movemask_epi8(_mm_cmpeq_epi16(V, Needle)))
+            return P + std::countr_zero(unsigned(Mask)) / 2;
+    }
+#endif
+    for (; P < E; ++P)
+        if (*P == C)
+            return P;
+    return E;
+}
+
+qsizetype FindText(QStringView S, QStringView Text, qsizetype From) {
+    if (From < 0 || From > S.size())
+        return -1;
+    if (Text.isEmpty())
+        return From;
+    const char16_t* const Begin = S.utf16();
+    const char16_t* const Needle = Text.utf16();
+    const qsizetype N = Text.size();
+    if (N > S.size() - From)
+        return -1;
+    const char16_t* const Last = Begin + S.size() - N; // the last place Text fits
+    for (const char16_t* P = Begin + From; P <= Last; ++P) {
+        P = FindUnit(P, Last + 1, Needle[0]);
+        if (P > Last)
+            break;
+        if (std::equal(Needle + 1, Needle + N, P + 1))
+            return P - Begin;
+    }
+    return -1;
+}
+
 QString CutHead(QString& Text, const QString& Sep) {
-    const qsizetype At = Sep.isEmpty() ? -1 : Text.indexOf(Sep);
+    const qsizetype At = Sep.isEmpty() ? -1 : FindText(Text, Sep);
     if (At < 0) {
         QString Head = Text;
         Text.clear();
@@ -66,6 +108,16 @@ QString TrimBlanks(const QString& S) {
     return S.mid(First, Last - First);
 }
 
+QStringView TrimBlanksView(QStringView S) {
+    qsizetype First = 0;
+    qsizetype Last = S.size();
+    while (First < Last && S[First].unicode() <= 0x20)
+        ++First;
+    while (Last > First && S[Last - 1].unicode() <= 0x20)
+        --Last;
+    return S.sliced(First, Last - First);
+}
+
 QString JoinNonEmpty(const QString& A, const QString& B, const QString& Sep) {
     if (A.isEmpty())
         return B;
@@ -79,10 +131,13 @@ QString ReplaceAll(const QString& S, const QString& Find, const QString& Replace
         return S;
     // Built by hand rather than with QString::replace so that the no-rescan rule
     // is this function's own guarantee, not a property of the library version.
+    qsizetype At = FindText(S, Find);
+    if (At < 0)
+        return S;
     QString Result;
     Result.reserve(S.size());
     qsizetype From = 0;
-    for (qsizetype At = S.indexOf(Find); At >= 0; At = S.indexOf(Find, From)) {
+    for (; At >= 0; At = FindText(S, Find, From)) {
         Result += QStringView(S).mid(From, At - From);
         Result += Replacement;
         From = At + Find.size();
@@ -155,12 +210,12 @@ bool HasInitials(const QString& S) {
     return false;
 }
 
-bool SameTextAscii(const QString& A, const QString& B) {
+bool SameTextAscii(QStringView A, QStringView B) {
     if (A.size() != B.size())
         return false;
     for (qsizetype I = 0; I < A.size(); ++I) {
-        char16_t X = A.at(I).unicode();
-        char16_t Y = B.at(I).unicode();
+        char16_t X = A[I].unicode();
+        char16_t Y = B[I].unicode();
         if (X >= u'A' && X <= u'Z')
             X = char16_t(X + 32);
         if (Y >= u'A' && Y <= u'Z')

@@ -34,8 +34,19 @@ QString TrimLeadChar(const QString& S, QChar Ch);
 // S without its leading spaces (U+0020 only).
 QString TrimLeadSpaces(const QString& S);
 
+// The first code unit C in P..E, or E. Eight units are compared at a time where
+// the processor allows.
+const char16_t* FindUnit(const char16_t* P, const char16_t* E, char16_t C);
+
+// Where Text first occurs in S at or after From, or -1; an empty Text occurs
+// at From. The same answer as QString::indexOf, found by scanning for Text's
+// first character, which is quick for the short texts searched here.
+qsizetype FindText(QStringView S, QStringView Text, qsizetype From = 0);
+
 // S without leading and trailing characters up to U+0020 (spaces and controls).
 QString TrimBlanks(const QString& S);
+// The same, as a view into S.
+QStringView TrimBlanksView(QStringView S);
 
 // A + Sep + B when both are non-empty, else whichever is non-empty.
 QString JoinNonEmpty(const QString& A, const QString& B, const QString& Sep);
@@ -67,7 +78,7 @@ bool IsDigitChar(QChar Ch);
 bool HasInitials(const QString& S);
 
 // True when A and B differ at most in the letter case of A to Z.
-bool SameTextAscii(const QString& A, const QString& B);
+bool SameTextAscii(QStringView A, QStringView B);
 
 // Line ends as the clipboard of the wiki's home system has them: every lone CR or
 // LF becomes CR LF, so texts from anywhere parse alike.

@@ -20,6 +20,8 @@ private slots:
     void nextToken();
     void trimming_data();
     void trimming();
+    void findText_data();
+    void findText();
     void joinNonEmpty_data();
     void joinNonEmpty();
     void replaceAll_data();
@@ -135,6 +137,31 @@ void Tst_tst_strutil0::trimming() {
     QFETCH(QString, text);
     QTEST(TrimLeadSpaces(text), "leadSpaces");
     QTEST(TrimBlanks(text), "blanks");
+    QCOMPARE(TrimBlanksView(text), TrimBlanks(text));
+}
+
+void Tst_tst_strutil0::findText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<qsizetype>("from");
+    QTest::newRow("at the start") << u"{{cite"_s << u"{{"_s << qsizetype(0);
+    QTest::newRow("after a partial match") << u"aaab"_s << u"aab"_s << qsizetype(0);
+    QTest::newRow("at the very end") << u"x</ref>"_s << u"</ref>"_s << qsizetype(0);
+    QTest::newRow("cut off at the end") << u"x</ref"_s << u"</ref>"_s << qsizetype(0);
+    QTest::newRow("longer than the text") << u"ab"_s << u"abc"_s << qsizetype(0);
+    QTest::newRow("from skips a match") << u"|a|b"_s << u"|"_s << qsizetype(1);
+    QTest::newRow("from at the end") << u"ab"_s << u"b"_s << qsizetype(2);
+    QTest::newRow("from beyond the end") << u"ab"_s << u"b"_s << qsizetype(3);
+    QTest::newRow("empty text found at from") << u"ab"_s << QString() << qsizetype(1);
+    QTest::newRow("empty in empty") << QString() << QString() << qsizetype(0);
+    QTest::newRow("surrogates") << u"a\U0001F600b"_s << u"\U0001F600b"_s << qsizetype(0);
+}
+
+void Tst_tst_strutil0::findText() {
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(qsizetype, from);
+    QCOMPARE(FindText(text, find, from), text.indexOf(find, from));
 }
 
 void Tst_tst_strutil0::joinNonEmpty_data() {
