@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+# Citomat - citation templates for Wikipedia editions.
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Makes the seed corpora of the fuzz targets, one folder per target, from the
+test corpus (tests/data/corpus) and the built-in template file (data/).
+
+    make_seeds.py --root REPO --out FOLDER
+
+The folders are made anew each time; nothing here is committed."""
+
+import argparse
+import json
+import shutil
+from pathlib import Path
+
+# Languages of data/Templates.ini, in file order: a first byte of index + 1
+# makes it the current language of the import target, index the target
+# language of the finder target.
+LANGS = ["de", "en", "es", "fr", "it", "pt"]
+MAX_SEED = 16 * 1024  # bytes; longer seeds only slow the fuzzer down
+
+
+def write(folder: Path, name: str, data: bytes) -> None:
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data[:MAX_SEED])
+
+
+def slices(text: str, size: int):
+    """Pieces of text at line ends, each at most size bytes in UTF-8."""
+    piece, length = [], 0
+    for line in text.splitlines(keepends=True):
+        n = len(line.encode("utf-8"))
+        if piece and length + n > size:
+            yield "".join(piece)
+            piece, length = [], 0
+        piece.append(line)
+        length += n
+    if piece:
+        yield "".join(piece)
+
+
+def main() -> None:
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--root", type=Path, required=True)
+    ap.add_argument("--out", type=Path, required=True)
+    args = ap.parse_args()
+    corpus = args.root / "tests" / "data" / "corpus"
+    templates = (args.root / "data" / "Templates.ini").read_bytes()
+    if args.out.exists():
+        shutil.rmtree(args.out)
+
+    citations = []
+    with open(corpus / "citations.jsonl", encoding="utf-8") as f:
+        for line in f:
+            if line.strip():
+                citations.append(json.loads(line))
+
+    # The import: every third citation, in its own language, some in a
+    # reference tag.
+    for i, c in enumerate(citations[::3]):
+        lang = LANGS.index(c["lang"]) + 1 if c["lang"] in LANGS else 0
+        text = c["text"]
+        if i % 4 == 1:
+            text = "<ref>" + text + "</ref>"
+        elif i % 4 == 2:
+            text = '<ref name="r%d">' % i + text + "</ref>"
+        write(args.out / "citeimport", "c%04d" % i, bytes([lang]) + text.encode("utf-8"))
+
+    # The finder and conversion: groups of eight citations as short articles,
+    # and slices of the articles, into the languages in turn.
+    finder = args.out / "citefinder"
+    for g in range(0, len(citations), 8 * 3):
+        group = citations[g:g + 8]
+        text = "".join("Text %d.<ref>%s</ref>\n" % (k, c["text"]) for k, c in enumerate(group))
+        first = (g // 24) % len(LANGS) | (0x80 if g % 48 else 0)
+        write(finder, "g%04d" % (g // 24), bytes([first]) + text.encode("utf-8"))
+    for n, path in enumerate(sorted((corpus / "articles").glob("*.wiki"))):
+        text = path.read_text(encoding="utf-8", errors="surrogateescape")
+        for k, piece in enumerate(list(slices(text, 8 * 1024))[::6]):
+            write(finder, "a%02d_%03d" % (n, k),
+                  bytes([(n + k) % len(LANGS)]) + piece.encode("utf-8", "surrogateescape"))
+
+    # The INI parser and the template set: the template file, and slices of it.
+    for target in ("ini", "templateset"):
+        write(args.out / target, "templates", templates)
+    text = templates.decode("utf-8")
+    head = text[:text.index("[CiteWeb-")] if "[CiteWeb-" in text else ""
+    for k, piece in enumerate(slices(text, 2048)):
+        write(args.out / "ini", "t%03d" % k, piece.encode("utf-8"))
+        write(args.out / "templateset", "t%03d" % k, (head + piece).encode("utf-8"))
+
+    # Encodings: citations in each encoding a file may have.
+    enc = args.out / "textencoding"
+    for i, c in enumerate(citations[::60]):
+        text = c["text"].replace("\n", "\r\n")
+        write(enc, "u%03d" % i, text.encode("utf-8"))
+        write(enc, "b%03d" % i, b"\xef\xbb\xbf" + text.encode("utf-8"))
+        write(enc, "l%03d" % i, b"\xff\xfe" + text.encode("utf-16-le"))
+        write(enc, "h%03d" % i, b"\xfe\xff" + text.encode("utf-16-be"))
+        try:
+            write(enc, "w%03d" % i, text.encode("cp1252"))
+        except UnicodeEncodeError:
+            pass
+
+    for folder in sorted(args.out.iterdir()):
+        print("%s: %d seeds" % (folder.name, sum(1 for _ in folder.iterdir())))
+
+
+if __name__ == "__main__":
+    main()
