@@ -349,7 +349,9 @@ void TFCitomatic::B_WikiHelpClick() {
     if (Tab < 0 || Tab >= CiteKindCount)
         return;
     try {
-        ShellOpen(FStore.CurrentRec(TCiteKind(Tab)).Help());
+        // The address is made of texts from the template and settings files:
+        // it is opened only as a web address, never as a file or a program.
+        OpenWebAddress(FStore.CurrentRec(TCiteKind(Tab)).Help());
     } catch (const ECitomat& E) {
         MessError(E.Message());
     }

@@ -208,6 +208,10 @@ void TDM_ArrRef::SetLang(int V) {
 }
 
 void TDM_ArrRef::EditTemplatesFN() {
+    if (!QFileInfo(FTemplatesFN).isFile()) {
+        MessError(FormatS(tr_("The file %s does not exist"), {FTemplatesFN}));
+        return;
+    }
     ShellOpen(FTemplatesFN);
 }
 

@@ -14,11 +14,9 @@ bool ShellOpen(const QString& FileName) {
     if (FileName.isEmpty())
         return false;
     const QFileInfo Info(FileName);
-    const QUrl Url = Info.exists() ? QUrl::fromLocalFile(Info.absoluteFilePath())
-                                   : QUrl::fromUserInput(FileName);
-    if (!Url.isValid())
+    if (!Info.exists())
         return false;
-    return QDesktopServices::openUrl(Url);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Info.absoluteFilePath()));
 }
 
 QUrl WebAddressToOpen(const QString& Text) {

@@ -7,8 +7,9 @@
 
 class QAction;
 
-// Asks the desktop to open FileName (a file path or a web address) with its
-// associated program; true when the desktop accepted it. Shows nothing.
+// Asks the desktop to open the existing local file FileName with its associated
+// program; true when the desktop accepted it. Shows nothing. A name that is no
+// existing file is never taken for an address: false.
 bool ShellOpen(const QString& FileName);
 
 // The address OpenWebAddress would open for Text (surrounding blanks ignored): an

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +66,9 @@ void Type(QWidget* Window, const char* Name, const QString& Text) {
 class Tst_fcitomatic : public QObject {
     Q_OBJECT
 
+public slots:
+    void captureUrl(const QUrl& Url) { FOpened << Url; }
+
 private slots:
     void startLanguage_data();
     void startLanguage();
@@ -77,6 +81,11 @@ private slots:
     void settingsSurviveARestart();
     void readOnlySettings_data();
     void readOnlySettings();
+    void wikiHelpOpensOnlyWebAddresses_data();
+    void wikiHelpOpensOnlyWebAddresses();
+
+private:
+    QList<QUrl> FOpened;
 };
 
 void Tst_fcitomatic::startLanguage_data() {
@@ -292,6 +301,51 @@ void Tst_fcitomatic::readOnlySettings() {
     QCOMPARE(Messages.Entries.size(), 1);
     QVERIFY(Messages.Entries.first().Text.contains(u"has only-read attribute"_s));
     QCOMPARE(User.ReadSetting(u"Language"_s), language);
+}
+
+void Tst_fcitomatic::wikiHelpOpensOnlyWebAddresses_data() {
+    // The address is the settings' pattern filled with the language code and the
+    // template file's help page; both files may come from anywhere.
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QString>("opened"); // empty: refused with a warning
+    QTest::newRow("default") << QByteArray()
+                             << u"https://de.wikipedia.org/wiki/Vorlage:Internetquelle"_s;
+    QTest::newRow("another wiki") << QByteArray("http://wiki.example/%s/%s")
+                                  << u"http://wiki.example/de/Vorlage:Internetquelle"_s;
+    QTest::newRow("local file") << QByteArray("file:///etc/%s/%s") << QString();
+    QTest::newRow("program path") << QByteArray("/bin/sh") << QString();
+    QTest::newRow("script") << QByteArray("javascript:alert('%s %s')") << QString();
+    QTest::newRow("slots make a scheme") << QByteArray("%s%s") << QString();
+}
+
+void Tst_fcitomatic::wikiHelpOpensOnlyWebAddresses() {
+    QFETCH(QByteArray, pattern);
+    QFETCH(QString, opened);
+    TUser User;
+    User.WriteSettings("[Options]\nLanguage=0\n" +
+                       (pattern.isEmpty() ? QByteArray() : "WikiAddress=" + pattern + "\n"));
+    TRecordingMessageSink Messages;
+    FOpened.clear();
+    for (const char* Scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), this, "captureUrl");
+    {
+        TDM_ArrRef Store;
+        TFCitomatic Window(Store);
+        Window.PageControl1->setCurrentIndex(0);
+        QTest::mouseClick(Window.B_WikiHelp, Qt::LeftButton);
+        Window.CB_Language->setCurrentIndex(0); // nothing else changes at exit
+    }
+    for (const char* Scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
+    TRecCite0::SetWikiAddressPattern(TRecCite0::DefaultWikiAddressPattern());
+    if (opened.isEmpty()) {
+        QVERIFY(FOpened.isEmpty());
+        QCOMPARE(Messages.Entries.size(), 1);
+        QCOMPARE(Messages.Entries[0].Kind, TMsgDlgType::mtWarning);
+    } else {
+        QCOMPARE(FOpened, QList<QUrl>{QUrl(opened)});
+        QVERIFY(Messages.Entries.isEmpty());
+    }
 }
 
 QTEST_MAIN(Tst_fcitomatic)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,9 +51,13 @@ QString WriteFile(const QTemporaryDir& Dir, const QByteArray& Bytes) {
 class Tst_dmarrref : public QObject {
     Q_OBJECT
 
+public slots:
+    void captureUrl(const QUrl& Url) { FOpened << Url; }
+
 private slots:
     void loadsTheWholeModel();
     void firstStartWritesTheDefault();
+    void editTemplateOpensTheFileOnly();
     void fileWithoutLanguages();
     void controlListsAndRegistration();
     void enablingPass();
@@ -61,6 +66,9 @@ private slots:
     void textActions();
     void actionsIgnoreOtherWidgets();
     void pasteReplacesTheWholeText();
+
+private:
+    QList<QUrl> FOpened;
 };
 
 void Tst_dmarrref::loadsTheWholeModel() {
@@ -104,6 +112,29 @@ void Tst_dmarrref::firstStartWritesTheDefault() {
     Written.close();
     TDM_ArrRef Again;
     QCOMPARE(Again.SL_Langs(), QStringList{u"Svenska"_s});
+}
+
+void Tst_dmarrref::editTemplateOpensTheFileOnly() {
+    TFreshUser User;
+    TRecordingMessageSink Messages;
+    TDM_ArrRef Store;
+    FOpened.clear();
+    for (const char* Scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), this, "captureUrl");
+    Store.EditTemplatesFN();
+    QCOMPARE(FOpened, QList<QUrl>{QUrl::fromLocalFile(User.TemplatesFile())});
+    QVERIFY(Messages.Entries.isEmpty());
+
+    // Gone while the program runs: a message, and the name is never taken for
+    // a web address or anything else.
+    FOpened.clear();
+    QVERIFY(QFile::remove(User.TemplatesFile()));
+    Store.EditTemplatesFN();
+    for (const char* Scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
+    QVERIFY(FOpened.isEmpty());
+    QCOMPARE(Messages.Entries.size(), 1);
+    QVERIFY(Messages.Entries[0].Text.contains(User.TemplatesFile()));
 }
 
 void Tst_dmarrref::fileWithoutLanguages() {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -708,8 +709,22 @@ void Tst_messageform::openWebAddressOpens() {
 
 void Tst_messageform::shellOpenShowsNothing() {
     TRecordingMessageSink Sink;
+    FOpened.clear();
+    for (const char* Scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), this, "captureUrl");
+    // Only an existing file is opened; a name that is none is never taken for
+    // a web address.
     QVERIFY(!ShellOpen(QString()));
     QVERIFY(!ShellOpen(u"citomat-no-such-scheme:nothing"_s));
+    QVERIFY(!ShellOpen(u"example.org"_s));
+    QVERIFY(!ShellOpen(u"https://example.org/x"_s));
+    QTemporaryDir Dir;
+    const QString Existing = Dir.filePath(u"Templates.ini"_s);
+    QFile(Existing).open(QIODevice::WriteOnly);
+    QVERIFY(ShellOpen(Existing));
+    for (const char* Scheme : {"http", "https", "file"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
+    QCOMPARE(FOpened, QList<QUrl>{QUrl::fromLocalFile(Existing)});
     QVERIFY(Sink.Entries.isEmpty());
     for (const QWidget* W : QApplication::topLevelWidgets())
         QVERIFY2(!W->isVisible(), W->metaObject()->className());
