@@ -3,7 +3,10 @@
 # missing ones), configures and builds in build/, then does what was asked:
 #   scripts/setup.sh            set up and build only
 #   scripts/setup.sh start      ... then start the program
-#   scripts/setup.sh test       ... then run every test
+#   scripts/setup.sh test       ... then run every test, in the normal build and
+#                               again built with AddressSanitizer and
+#                               UndefinedBehaviorSanitizer in build-asan/
+#                               (SANITIZE=0 skips that second run)
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,8 +38,17 @@ case "${1:-}" in
         exec "$BUILD/bin/citomat" "$@"
         ;;
     test)
-        cd "$BUILD"
-        exec ctest --output-on-failure -j "$JOBS"
+        (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
+        if [ "${SANITIZE:-1}" != 0 ]; then
+            echo "Again with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+            cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+                -DCITOMAT_SANITIZE=ON -DCITOMAT_BENCHMARKS=OFF >/dev/null
+            cmake --build "$ROOT/build-asan" -j "$JOBS"
+            cd "$ROOT/build-asan"
+            export ASAN_OPTIONS=detect_leaks=1
+            export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+            exec ctest --output-on-failure -j "$JOBS"
+        fi
         ;;
     "") ;;
     *)
