@@ -18,6 +18,8 @@ void TTemplateSet::Load(const TNewIniFile0& MIF) {
         List.clear();
 
     MIF.ReadStrings(u"Languages"_s, u"Langs"_s, FSL_Langs);
+    if (FSL_Langs.size() > MaxLangs)
+        FSL_Langs.resize(MaxLangs);
     for (qsizetype I = 0; I < FSL_Langs.size(); ++I) {
         const QString Entry = FSL_Langs.at(I);
         const qsizetype Colon = Entry.indexOf(u':');

@@ -21,6 +21,11 @@ public:
     // languages share. Replaces what was loaded before.
     void Load(const TNewIniFile0& MIF);
 
+    // Largest number of languages loaded: far more than there are Wikipedia
+    // editions. Each language costs a record of every kind, so a count beyond it
+    // (a short, broken file) would only fill memory and take seconds to load.
+    static constexpr int MaxLangs = 1000;
+
     int LangCount() const { return int(FSL_Langs.size()); }
     // Display names, in file order.
     const QStringList& SL_Langs() const { return FSL_Langs; }

@@ -127,7 +127,11 @@ void Tst_templateset::badFiles_data() {
            u"[CiteWeb-en]\nlast_num=2\n[citeweb-EN]\nlast_num=3\n"_s
         << 1 << u"en"_s << 2;
     QTest::newRow("huge count is capped") << u"[Languages]\nLangsCount=2000000000\nLangs0=en\n"_s
-                                          << TNewIniFile0::MaxStringsCount << u"en"_s << 1;
+                                          << TTemplateSet::MaxLangs << u"en"_s << 1;
+    // A short file that lists 10000 languages (four records each) took seconds to
+    // load under the sanitizers: fuzz/regressions/templateset/many-languages.
+    QTest::newRow("a count without entries")
+        << u"[Languages]\nLangsCount=10000\n"_s << TTemplateSet::MaxLangs << QString() << 1;
     QTest::newRow("negative count") << u"[Languages]\nLangsCount=-4\n"_s << 0 << QString() << -1;
     QTest::newRow("limits out of range")
         << u"[Languages]\nLangsCount=1\nLangs0=en\n[CiteWeb-en]\nlast_num=100000\n"_s << 1
