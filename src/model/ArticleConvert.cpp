@@ -284,13 +284,13 @@ bool TCallConverter::Read(QStringView Call, TReading& Rd) {
         return false;
     }
     const QStringView Inner = TrimBlanksView(T.sliced(2, T.size() - 4));
-    const qsizetype Bar = Inner.indexOf(u'|');
+    const qsizetype Bar = FindText(Inner, u"|");
     TInterner::TEntry& Name = FIntern.Get(TrimBlanksView(Bar < 0 ? Inner : Inner.left(Bar)));
     const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
         const QStringView P = TrimBlanksView(CiteImport::CutParameterView(Rest, Pos));
-        const qsizetype Eq = P.indexOf(u'=');
+        const qsizetype Eq = FindText(P, u"=");
         if (Eq < 0)
             Rd.Params.push_back({TrimBlanksView(P), QStringView(), false});
         else
@@ -423,7 +423,7 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
         !ClosesAtEnd(T.sliced(2, T.size() - 4)))
         return false;
     const QStringView Inner = TrimBlanksView(T.sliced(2, T.size() - 4));
-    const qsizetype Bar = Inner.indexOf(u'|');
+    const qsizetype Bar = FindText(Inner, u"|");
     if (TrimBlanksView(Bar < 0 ? Inner : Inner.left(Bar)) !=
         TrimBlanksView(Target.SL_CIni().first()))
         return false;
@@ -431,7 +431,7 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
         const QStringView P = TrimBlanksView(CiteImport::CutParameterView(Rest, Pos));
-        const qsizetype Eq = P.indexOf(u'=');
+        const qsizetype Eq = FindText(P, u"=");
         if (Eq < 0)
             return false;
         const QStringView Name = TrimBlanksView(P.left(Eq));

@@ -122,7 +122,7 @@ namespace {
 // and the untrimmed rest (empty without "=").
 void SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value) {
     const QStringView P = TrimBlanksView(Parameter);
-    const qsizetype Eq = P.indexOf(u'=');
+    const qsizetype Eq = FindText(P, u"=");
     Name = TrimBlanksView(Eq < 0 ? P : P.first(Eq));
     Value = Eq < 0 ? QStringView() : P.sliced(Eq + 1);
 }
