@@ -6,14 +6,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include "created/xFEdiMemoS.h"
 #include "model/ArticleConvert.h"
@@ -22,6 +20,7 @@
 #include "support/Messages.h"
 #include "support/StrUtil0.h"
 #include "support/Translate.h"
+#include "support/WholeFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,12 +126,13 @@ void TFConvertArticle::B_OpenFileClick() {
     TTextFileDialog Dialog(TTextFileDialog::dkOpen);
     if (!Dialog.Execute(this))
         return;
-    QFile F(Dialog.FileName);
-    if (!F.open(QIODevice::ReadOnly)) {
-        MessError(FormatS(tr_("Cannot read file %s: %s"), {Dialog.FileName, F.errorString()}));
+    QByteArray Bytes;
+    const QString Reason = ReadWholeFile(Dialog.FileName, Bytes);
+    if (!Reason.isEmpty()) {
+        MessError(FormatS(tr_("Cannot read file %s: %s"), {Dialog.FileName, Reason}));
         return;
     }
-    const TDecodedText Decoded = DecodeText(F.readAll());
+    const TDecodedText Decoded = DecodeText(Bytes);
     FEncoding = Decoded.Encoding;
     M_Source->setPlainText(Decoded.Text);
 }
@@ -188,9 +188,9 @@ bool TFConvertArticle::B_SaveAsClick() {
         return false;
     TTextEncoding Encoding = FEncoding;
     const QByteArray Bytes = EncodeText(M_Result->toPlainText(), Encoding);
-    QSaveFile F(Dialog.FileName);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Bytes) != Bytes.size() || !F.commit()) {
-        MessError(FormatS(tr_("Cannot write file %s: %s"), {Dialog.FileName, F.errorString()}));
+    const QString Reason = WriteWholeFile(Dialog.FileName, Bytes);
+    if (!Reason.isEmpty()) {
+        MessError(FormatS(tr_("Cannot write file %s: %s"), {Dialog.FileName, Reason}));
         return false;
     }
     return true;

@@ -3,14 +3,12 @@
 #include "created/xFEdiMemoS.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,6 +21,7 @@
 #include "support/IACheckBox.h"
 #include "support/Messages.h"
 #include "support/Translate.h"
+#include "support/WholeFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -298,20 +297,15 @@ bool TFrEditMemoS::SavedIsRequired() {
 }
 
 bool TFrEditMemoS::LoadFromFile(const QString& FN) {
-    QString Reason;
+    QByteArray Bytes;
+    QString Reason = ReadWholeFile(FN, Bytes);
     TDecodedText Decoded;
-    QFile F(FN);
-    if (!F.open(QIODevice::ReadOnly)) {
-        Reason = F.errorString();
-    } else {
-        const QByteArray Bytes = F.readAll();
-        if (F.error() != QFileDevice::NoError)
-            Reason = F.errorString();
-        else
-            Decoded = DecodeText(Bytes);
+    if (Reason.isEmpty()) {
+        Decoded = DecodeText(Bytes);
+        Bytes = QByteArray();
         // No text file holds a null character; showing one would only lead to
         // writing a damaged copy of the file back.
-        if (Reason.isEmpty() && Decoded.Text.contains(QChar(u'\0')))
+        if (Decoded.Text.contains(QChar(u'\0')))
             Reason = tr_("it holds binary data, not text");
     }
     if (!Reason.isEmpty()) {
@@ -365,18 +359,11 @@ QString TFrEditMemoS::TryWriteContent() {
         return tr_("it could not be read, and writing would lose its content");
     TTextEncoding Enc = FEncoding;
     const QByteArray Bytes = EncodeText(Text(), Enc);
-    // QSaveFile writes beside the file and renames at commit: a failure at any
+    // Written beside the file and renamed over it when complete: a failure at any
     // step leaves the old file whole.
-    QSaveFile F(FN);
-    if (!F.open(QIODevice::WriteOnly))
-        return F.errorString();
-    if (F.write(Bytes) != Bytes.size()) {
-        const QString Reason = F.errorString();
-        F.cancelWriting();
+    const QString Reason = WriteWholeFile(FN, Bytes);
+    if (!Reason.isEmpty())
         return Reason;
-    }
-    if (!F.commit())
-        return F.errorString();
     FEncoding = Enc;
     SetModified(false);
     return QString();

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextEdit>
 
 #include "forms/EdiTAmp.h"
@@ -20,6 +19,7 @@
 #include "support/Shell.h"
 #include "support/StrUtil0.h"
 #include "support/Translate.h"
+#include "support/WholeFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -153,8 +153,9 @@ TDM_ArrRef::TDM_ArrRef(QObject* Parent, const QString& TemplatesFile) : TModIniL
     } else {
         IniFLS().SetIniFileNameDataPath(u"Templates"_s);
         FTemplatesFN = IniFLS().IniFileName();
-        if (!QFileInfo::exists(FTemplatesFN))
-            WriteDefaultTemplates();
+        // Without a file of its own the user still gets the built-in vocabulary.
+        if (!QFileInfo::exists(FTemplatesFN) && !WriteDefaultTemplates())
+            IniFLS().SetIniFileName(BuiltInTemplates);
     }
     IniFLS().CreateIniFileR();
     const QString LoadError = IniFLS().IniFile()->LoadError();
@@ -177,15 +178,18 @@ TDM_ArrRef* TDM_ArrRef::Instance() {
 
 // A first start has no template file yet: the built-in one is written there, so
 // that the user has a file to edit.
-void TDM_ArrRef::WriteDefaultTemplates() {
+bool TDM_ArrRef::WriteDefaultTemplates() {
     const QString Dir = QFileInfo(FTemplatesFN).absolutePath();
     if (!QFileInfo::exists(Dir) && !CreateDirMess(Dir))
-        return;
+        return false;
     QFile Source(BuiltInTemplates);
-    QSaveFile Target(FTemplatesFN);
-    if (!Source.open(QIODevice::ReadOnly) || !Target.open(QIODevice::WriteOnly) ||
-        Target.write(Source.readAll()) < 0 || !Target.commit())
-        MessError(FormatS(tr_("Cannot write file %s: %s"), {FTemplatesFN, Target.errorString()}));
+    const QByteArray Bytes = Source.open(QIODevice::ReadOnly) ? Source.readAll() : QByteArray();
+    const QString Reason =
+        Bytes.isEmpty() ? Source.errorString() : WriteWholeFile(FTemplatesFN, Bytes);
+    if (Reason.isEmpty())
+        return true;
+    MessError(FormatS(tr_("Cannot write file %s: %s"), {FTemplatesFN, Reason}));
+    return false;
 }
 
 void TDM_ArrRef::SetLang(int V) {

@@ -125,7 +125,9 @@ public slots:
 
 private:
     void CreateActions();
-    void WriteDefaultTemplates();
+    // Writes the built-in template file as the user's; false, after an error box,
+    // when that failed.
+    bool WriteDefaultTemplates();
 
     TTemplateSet FSet;
     std::array<std::unique_ptr<TRecCite0>, CiteKindCount> FRecs;

@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MemIniFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "support/CitomatError.h"
 #include "support/Translate.h"
+#include "support/WholeFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,33 +94,12 @@ TMemIniFile::TMemIniFile(const QString& FileName) : FFileName(FileName) {
 }
 
 void TMemIniFile::Load() {
-    const QFileInfo Info(FFileName);
-    if (!Info.exists())
+    if (!QFileInfo::exists(FFileName))
         return;
-    const QString Pattern = tr_("Cannot read file %1: %2");
-    // A pipe or device could block the read for ever or never end.
-    if (!Info.isFile() && !Info.isDir()) {
-        FLoadError = Pattern.arg(FFileName, tr_("it is not a regular file"));
-        return;
-    }
-    QFile F(FFileName);
-    if (!F.open(QIODevice::ReadOnly)) {
-        FLoadError = Pattern.arg(FFileName, F.errorString());
-        return;
-    }
-    const QString TooLarge = tr_("it is larger than 64 MiB");
-    if (F.size() > MaxFileSize) {
-        FLoadError = Pattern.arg(FFileName, TooLarge);
-        return;
-    }
-    // Read one byte beyond the limit, in case the file grew after the size check.
-    const QByteArray Bytes = F.read(MaxFileSize + 1);
-    if (F.error() != QFileDevice::NoError) {
-        FLoadError = Pattern.arg(FFileName, F.errorString());
-        return;
-    }
-    if (Bytes.size() > MaxFileSize) {
-        FLoadError = Pattern.arg(FFileName, TooLarge);
+    QByteArray Bytes;
+    const QString Reason = ReadWholeFile(FFileName, Bytes);
+    if (!Reason.isEmpty()) {
+        FLoadError = tr_("Cannot read file %1: %2").arg(FFileName, Reason);
         return;
     }
     const TDecodedText Decoded = DecodeText(Bytes);
@@ -325,15 +303,8 @@ void TMemIniFile::UpdateFile() {
             FFileName, tr_("it could not be read, and writing would lose its content")));
     TTextEncoding Encoding = FEncoding;
     const QByteArray Bytes = EncodeText(ToText(), Encoding);
-    QSaveFile F(FFileName);
-    if (!F.open(QIODevice::WriteOnly))
-        throw EFileError(Pattern.arg(FFileName, F.errorString()));
-    if (F.write(Bytes) != Bytes.size()) {
-        const QString Reason = F.errorString();
-        F.cancelWriting();
+    const QString Reason = WriteWholeFile(FFileName, Bytes);
+    if (!Reason.isEmpty())
         throw EFileError(Pattern.arg(FFileName, Reason));
-    }
-    if (!F.commit())
-        throw EFileError(Pattern.arg(FFileName, F.errorString()));
     FEncoding = Encoding;
 }

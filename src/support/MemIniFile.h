@@ -76,9 +76,6 @@ private:
         bool HasDuplicateKeys = false;
     };
 
-    // Larger files are refused rather than read into memory whole.
-    static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
-
     void Load();
     const TSection* FindSection(const QString& Section) const;
     TSection* FindSection(const QString& Section);
