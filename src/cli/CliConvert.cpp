@@ -582,8 +582,11 @@ int RunConvert(const QStringList& Args, const TTemplateSet& Set, QIODevice& In, 
         } else {
             // Written aside and renamed over the old file only when complete, so
             // a failure leaves the old file as it was.
+            // Unbuffered: commit() renames over the old file even when writing
+            // buffered last bytes fails, and a write cut short by a full disk
+            // gives the system's reason only when the next one is tried.
             QSaveFile File(O.OutFile);
-            if (!File.open(QIODevice::WriteOnly))
+            if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
                 throw TStop{csError,
                             FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
             Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
