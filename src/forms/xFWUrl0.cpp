@@ -229,6 +229,10 @@ void TFrWithUrl0::SetRec() {
     const int N = FSCL ? qMin(int(Values.size()), FSCL->Count()) : 0;
     for (int I = 0; I < N; ++I) {
         QWidget* C = FSCL->GetControl(I);
+        // A line edit cuts its text to its maximum length; an imported value may
+        // be longer than what is typed, and must reach the citation whole.
+        if (auto* E = qobject_cast<QLineEdit*>(C); E && Values.at(I).size() > E->maxLength())
+            E->setMaxLength(int(Values.at(I).size()));
         if (auto* R = qobject_cast<TCustomEditR*>(C))
             R->SetText(Values.at(I));
         else if (auto* E = qobject_cast<QLineEdit*>(C))
