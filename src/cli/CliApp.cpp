@@ -18,6 +18,7 @@
 #include "support/HlpIniFLoadSave.h"
 #include "support/IniFiles.h"
 #include "support/StrUtil0.h"
+#include "support/TextEncoding.h"
 #include "support/Translate.h"
 
 using namespace Qt::StringLiterals;
@@ -252,9 +253,10 @@ int TCli::Render(QStringList Args) {
     return csOk;
 }
 
+// Read as files are: UTF-8, UTF-16 by its mark, else Windows-1252, so that a
+// text saved by an 8-bit editor keeps its accented letters.
 QString TCli::ReadInput() {
-    const QByteArray Bytes = FIn.readAll();
-    return ToCrlf(QString::fromUtf8(Bytes));
+    return ToCrlf(DecodeText(FIn.readAll()).Text);
 }
 
 TImportResult TCli::ImportInput(int CurrentLang, const TValueRecords& Values) {
