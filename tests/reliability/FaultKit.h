@@ -50,6 +50,11 @@ inline bool MakeFullDevice(const QString& Path) {
     return ::mknod(QFile::encodeName(Path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
 }
 
+// A device that never ends, as /dev/zero.
+inline bool MakeZeroDevice(const QString& Path) {
+    return ::mknod(QFile::encodeName(Path).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+}
+
 inline bool MakePipe(const QString& Path) {
     return ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0;
 }

@@ -21,7 +21,7 @@
 #include "created/xFEdiMemoS.h"
 #include "model/DMArrRef.h"
 #include "reliability/FaultKit.h"
-#include "support/FakePlatform.h"
+#include "reliability/TempUser.h"
 #include "support/Messages.h"
 
 using namespace Qt::StringLiterals;
@@ -165,25 +165,6 @@ QString Errors(const TRecordingMessageSink& Sink) {
     return L.join(u"\n--\n"_s);
 }
 
-// A user of a program kept in a temporary folder: without APPDATA its files go
-// to <root>/alice/; with it, to <APPDATA>/citomat/.
-struct TUser {
-    QTemporaryDir Root;
-    TFakePlatform P;
-    explicit TUser(bool AppData = false) {
-        const QString Exe = Root.filePath(u"citomat"_s);
-        WriteBytes(Exe, QByteArray());
-        P.Windows = false;
-        P.Exe = Exe;
-        if (AppData) {
-            P.Vars[u"APPDATA"_s] = Root.filePath(u"config"_s);
-            P.Vars[u"PROGRAMFILES"_s] = Root.path();
-        } else {
-            P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
-        }
-    }
-};
-
 // A Created page of a dozen kilobytes, less than a write buffer holds, so that
 // the last bytes reach the disk only when the file is committed.
 QString PageText() {
@@ -295,7 +276,7 @@ void Tst_faultinjection::settingsAtExit_data() {
 void Tst_faultinjection::settingsAtExit() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
-    TUser User;
+    TTempUser User;
     const QByteArray Old = "[Options]\r\nLanguage=3\r\nMinimizeAfterCopy=0\r\n\r\n";
     TScene Scene(TFault(fault), User.Root.filePath(u"alice"_s), u"citomat.ini"_s, Old);
     if (!Scene.Skip.isEmpty())
@@ -327,7 +308,7 @@ void Tst_faultinjection::templatesAtFirstStart_data() {
 void Tst_faultinjection::templatesAtFirstStart() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
-    TUser User(true);
+    TTempUser User(true);
     const QString Folder = User.Root.filePath(u"config/citomat"_s);
     QVERIFY(QDir().mkpath(User.Root.filePath(u"config"_s)));
     TScene Scene(TFault(fault), Folder, u"Templates.ini"_s, QByteArray());

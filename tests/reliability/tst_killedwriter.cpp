@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed at any moment: the settings file and the Created page, saved
 // over and over through the program's writers by a real process that is killed
-// many times at random moments,
-// must each time hold exactly the old or the new content, never a mix or a cut
-// file, and killed saves must not leave more than their temporary file behind.
+// many times at random moments, must each time hold exactly the old or the new
+// content, never a mix or a cut file, and killed saves must not leave more than
+// their temporary file behind.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>

@@ -1,0 +1,365 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Bad input of every kind the program reads: template files, clipboard texts,
+// settings files, Created page files and the command line's input. Each gets a
+// clear message or a sound reading, loses nothing and never hangs or crashes;
+// the window starts usable.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/FCitomatic.h"
+#include "created/xFEdiMemoS.h"
+#include "forms/xFCiteWeb.h"
+#include "model/DMArrRef.h"
+#include "reliability/FaultKit.h"
+#include "reliability/TempUser.h"
+#include "support/IACheckBox.h"
+#include "support/IniFiles.h"
+#include "support/Messages.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray RandomBytes(qsizetype Size, quint32 Seed) {
+    QRandomGenerator Random(Seed);
+    QByteArray B(Size, Qt::Uninitialized);
+    for (char& C : B)
+        C = char(Random.bounded(256));
+    return B;
+}
+
+QByteArray BuiltInTemplates() {
+    return ReadBytes(u":/data/Templates.ini"_s);
+}
+
+qsizetype CountOf(const TRecordingMessageSink& Sink, TMsgDlgType Kind) {
+    qsizetype N = 0;
+    for (const auto& E : Sink.Entries)
+        N += E.Kind == Kind;
+    return N;
+}
+
+QLineEdit* Box(QWidget* Frame, const char* Name) {
+    return Frame->findChild<QLineEdit*>(QString::fromLatin1(Name));
+}
+
+// Fills the web form and presses Create/copy; the clipboard's text after it.
+QString CreateCopy(TFCitomatic& Window, const QString& Title = u"T"_s) {
+    Window.MI_F_MinimizeAfterCopy->setChecked(false);
+    Window.PageControl1->setCurrentIndex(0);
+    Box(Window.FrCiteWeb, "E_url")->setText(u"http://x.org"_s);
+    Box(Window.FrCiteWeb, "E_title")->setText(Title);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::mouseClick(Window.B_Create, Qt::LeftButton);
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+class Tst_badinput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void templateFiles_data();
+    void templateFiles();
+    void clipboardTexts_data();
+    void clipboardTexts();
+    void settingsFiles_data();
+    void settingsFiles();
+    void createdPageFiles_data();
+    void createdPageFiles();
+    void commandLineInput_data();
+    void commandLineInput();
+};
+
+// Invalid encodings, stray NUL bytes and counts out of range are read by the
+// template loader's own tests; here whole files reach the window.
+void Tst_badinput::templateFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("languages");
+    QTest::addColumn<QString>("error"); // the one error at start, or none
+
+    QTest::newRow("binary file") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) +
+                                        RandomBytes(65536, 7)
+                                 << 0 << u"lists no languages"_s;
+    QByteArray Long = BuiltInTemplates();
+    Long.replace("Langs1=en:English",
+                 QByteArray("Langs1=en:English ").append(QByteArray(10 * 1024 * 1024, 'x')));
+    QTest::newRow("10 MB line") << Long << 6 << QString();
+    QByteArray Sections = BuiltInTemplates();
+    for (int I = 0; I < 100000; ++I)
+        Sections += "[CiteWeb-x" + QByteArray::number(I) + "]\r\nini=x\r\n";
+    QTest::newRow("100,000 sections") << Sections << 6 << QString();
+    QByteArray Count = BuiltInTemplates();
+    Count.replace("LangsCount=6", "LangsCount=99999999999999999999");
+    QTest::newRow("count beyond any number") << Count << 0 << u"lists no languages"_s;
+}
+
+void Tst_badinput::templateFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, languages);
+    QFETCH(QString, error);
+    TTempUser User;
+    const QString Path = User.Root.filePath(u"Templates.ini"_s);
+    QVERIFY(WriteBytes(Path, bytes));
+    TRecordingMessageSink Sink;
+    TDM_ArrRef Store(nullptr, Path);
+    TFCitomatic Window(Store);
+    Window.show();
+    QCOMPARE(Window.CB_Language->count(), languages);
+    QCOMPARE(Sink.Entries.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty())
+        QVERIFY2(Sink.Entries.first().Text.contains(error), qPrintable(Sink.Entries.first().Text));
+    Sink.Entries.clear();
+
+    // The window works with what it has: a citation, or a message saying why not.
+    const QString Copied = CreateCopy(Window);
+    if (languages > 0) {
+        QVERIFY2(Copied.startsWith(u"<ref>{{"_s), qPrintable(Copied.left(100)));
+        QVERIFY(Sink.Entries.isEmpty());
+    } else {
+        QCOMPARE(Copied, u"before"_s);
+        QCOMPARE(CountOf(Sink, TMsgDlgType::mtError), 1);
+    }
+    // The template file is only read.
+    QCOMPARE(ReadBytes(Path), bytes);
+}
+
+// Import from the real clipboard into the main window. A text that holds no
+// citation changes nothing and, as import is meant to, shows no message.
+void Tst_badinput::clipboardTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tab");       // -1: nothing imported
+    QTest::addColumn<QString>("name");  // the name box after it
+    QTest::addColumn<QString>("title"); // the web title after it
+    QTest::addColumn<int>("warnings");  // "Not found:" messages
+
+    QTest::newRow("binary") << QString::fromLatin1(RandomBytes(4096, 11)) << -1 << u"n"_s
+                            << u"kept"_s << 0;
+    QTest::newRow("empty") << QString() << -1 << u"n"_s << u"kept"_s << 0;
+    QString Huge = u"{{cite web|url=http://u.org|title=Huge"_s;
+    Huge.reserve(10 * 1024 * 1024 + 100);
+    while (Huge.size() < 10 * 1024 * 1024)
+        Huge += u"|unknown=[[a|b]] {{c|d}} "_s;
+    QTest::newRow("10 MB") << Huge + u"}}"_s << 0 << u"n"_s << u"Huge"_s << 1;
+    QTest::newRow("unbalanced markup")
+        << u"<ref name=\"x\">{{cite web|url=http://u.org|title=[[a|b {{c|"_s << 0 << u"x"_s
+        << u"[[a|b {{c|"_s << 0;
+    QTest::newRow("closing markup only")
+        << u"</ref>}}]]|title=x}}</ref>"_s << -1 << u"n"_s << u"kept"_s << 0;
+    // Longer than a single-line box holds by default: imported whole.
+    const QString Long(40000, u'L');
+    QTest::newRow("value of 40,000 characters")
+        << u"{{cite web|url=http://u.org|title="_s + Long + u"}}"_s << 0 << u"n"_s << Long << 0;
+}
+
+void Tst_badinput::clipboardTexts() {
+    QFETCH(QString, text);
+    QFETCH(int, tab);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(int, warnings);
+    TTempUser User;
+    TRecordingMessageSink Sink;
+    TDM_ArrRef Store(nullptr, u":/data/Templates.ini"_s);
+    TFCitomatic Window(Store);
+    Window.show();
+    Window.CB_Language->setCurrentIndex(1);
+    Window.CB_LanguageChange();
+    Window.PageControl1->setCurrentIndex(2);
+    Box(Window.FrCiteWeb, "E_title")->setText(u"kept"_s);
+    Window.E_Name->setText(u"n"_s);
+
+    QGuiApplication::clipboard()->setText(text);
+    QTest::mouseClick(Window.B_Import, Qt::LeftButton);
+    QCOMPARE(Window.PageControl1->currentIndex(), tab < 0 ? 2 : tab);
+    QCOMPARE(Window.E_Name->text(), name);
+    QCOMPARE(Box(Window.FrCiteWeb, "E_title")->text(), title);
+    QCOMPARE(CountOf(Sink, TMsgDlgType::mtWarning), warnings);
+    QCOMPARE(Sink.Entries.size(), warnings);
+    if (tab < 0)
+        return;
+    // What was imported is what Create/copy writes.
+    Window.MI_F_MinimizeAfterCopy->setChecked(false);
+    QTest::mouseClick(Window.B_Create, Qt::LeftButton);
+    const QString Copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(Copied.contains(u"|title="_s + title + u' '), qPrintable(Copied.left(200)));
+}
+
+// Positions beyond the screen and language numbers out of range one by one are
+// read by the placement's and the main window's own tests.
+void Tst_badinput::settingsFiles_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("autoSave");
+
+    QTest::newRow("huge and negative numbers")
+        << QByteArray("[PS_Main]\nX=2147483647\nY=-2147483648\n[Options]\nLanguage=-2147483648\n"
+                      "MinimizeAfterCopy=99999999999\nAutoSave=-1\n")
+        << 0 << true;
+    QTest::newRow("not numbers, a language code for its number")
+        << QByteArray("[PS_Main]\nX=left\nY=0x\n[Options]\nLanguage=fr\nMinimizeAfterCopy=yes\n"
+                      "AutoSave=off\n")
+        << 1 << true;
+    QTest::newRow("binary file") << RandomBytes(65536, 13) << 1 << true;
+}
+
+void Tst_badinput::settingsFiles() {
+    QFETCH(QByteArray, settings);
+    QFETCH(int, language);
+    QFETCH(bool, autoSave);
+    TTempUser User;
+    QVERIFY(QDir().mkpath(User.File(QString())));
+    QVERIFY(WriteBytes(User.File(u"citomat.ini"_s), settings));
+    TRecordingMessageSink Sink;
+    TDM_ArrRef Store(nullptr, u":/data/Templates.ini"_s);
+    {
+        TFCitomatic Window(Store);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        QCOMPARE(Window.CB_Language->currentIndex(), language);
+        QCOMPARE(Store.Lang(), language);
+        QCOMPARE(Window.FrEditMemo->CB_AutoSave->isChecked(), autoSave);
+        const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(Screen.contains(Window.frameGeometry().topLeft()),
+                 qPrintable(u"%1,%2"_s.arg(Window.x()).arg(Window.y())));
+        QVERIFY(CreateCopy(Window).contains(u"{{"_s));
+        QVERIFY(Window.close());
+    }
+    QVERIFY(Sink.Entries.isEmpty());
+    // Written back as sound values.
+    const TNewIniFile0 Written(User.File(u"citomat.ini"_s));
+    QCOMPARE(Written.ReadInteger(u"Options"_s, u"Language"_s, -1), language);
+    QVERIFY(Written.ReadInteger(u"PS_Main"_s, u"X"_s, -1000) >= 0);
+    QVERIFY(Written.ReadInteger(u"PS_Main"_s, u"Y"_s, -1000) >= 0);
+}
+
+// A folder in place of the page, a file with NUL bytes and an unreadable file
+// are read by the page's own tests.
+void Tst_badinput::createdPageFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // why it is refused; empty: it loads
+
+    QTest::newRow("50 MB") << u"huge"_s << QString();
+    QTest::newRow("larger than 64 MiB") << u"too large"_s << u"it is larger than 64 MiB"_s;
+    QTest::newRow("pipe") << u"pipe"_s << u"it is not a regular file"_s;
+    QTest::newRow("endless device") << u"device"_s << u"it is not a regular file"_s;
+}
+
+void Tst_badinput::createdPageFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir Dir;
+    const QString FN = Dir.filePath(u"Save.txt"_s);
+    QByteArray Bytes;
+    if (kind == u"huge") {
+        const QByteArray Line =
+            "<ref>{{cite web |url=http://example.org/ |title=Caf\xC3\xA9 }}</ref>\r\n";
+        Bytes = Line.repeated(50 * 1024 * 1024 / Line.size() + 1);
+        QVERIFY(WriteBytes(FN, Bytes));
+    } else if (kind == u"too large") {
+        QVERIFY(WriteBytes(FN, "text"));
+        QVERIFY(QFile(FN).resize(qint64(64) * 1024 * 1024 + 1)); // sparse: no disk space
+    } else if (kind == u"pipe") {
+        QVERIFY(MakePipe(FN));
+    } else if (!MakeZeroDevice(FN)) {
+        QSKIP("this process may not make a device");
+    }
+    const qint64 Size = QFileInfo(FN).size();
+
+    TRecordingMessageSink Sink;
+    QWidget Window;
+    auto* Page = new TFrEditMemoS(&Window);
+    (new QVBoxLayout(&Window))->addWidget(Page);
+    Page->FrameCreate();
+    Page->SetFileName(FN);
+    Page->SetText(u"kept"_s);
+    // As at start, with automatic save on: read before the window shows.
+    const bool Loaded = Page->LoadFromFile(FN);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    QCOMPARE(Loaded, reason.isEmpty());
+    if (Loaded) {
+        QVERIFY(Sink.Entries.isEmpty());
+        // Written back whole at close: nothing was lost on the way.
+        Page->SetModified(true);
+        QVERIFY(Page->SavedIsRequired());
+        QVERIFY(ReadBytes(FN) == Bytes);
+        return;
+    }
+    QCOMPARE(Sink.Entries.size(), 1);
+    QVERIFY2(Sink.Entries.first().Text.contains(reason), qPrintable(Sink.Entries.first().Text));
+    QCOMPARE(Page->Text(), u"kept"_s);
+    // Not written over at close: the window says so and stays.
+    QVERIFY(!Page->SavedIsRequired());
+    QCOMPARE(QFileInfo(FN).size(), Size);
+    if (kind == u"pipe")
+        QVERIFY(IsSpecial(FN, S_IFIFO));
+    if (kind == u"device")
+        QVERIFY(IsSpecial(FN, S_IFCHR));
+}
+
+// Standard input that is not UTF-8 is read as files are: UTF-16 by its mark,
+// else Windows-1252, and the output is UTF-8. Conversion of such articles is
+// tested with the convert command.
+void Tst_badinput::commandLineInput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");
+
+    const QByteArray Latin = "{{cite web |title=Caf\xE9 \x93x\x94 |url=u}}\r\n";
+    QTest::newRow("import, Windows-1252")
+        << QStringList{u"import"_s} << Latin << 0
+        << QByteArray("kind: web\nsource: en\nurl=u\ntitle=Caf\xC3\xA9 \xE2\x80\x9Cx\xE2\x80\x9D\n")
+        << QString();
+    QTest::newRow("translate, Windows-1252")
+        << QStringList{u"translate"_s, u"--to"_s, u"fr"_s} << Latin << 0
+        << QByteArray("{{Lien web |url=u |titre=Caf\xC3\xA9 \xE2\x80\x9Cx\xE2\x80\x9D }}\n")
+        << QString();
+    QByteArray Utf16("\xFF\xFE");
+    for (const char C : QByteArray("{{cite web |title=T |url=u}}"))
+        Utf16 += QByteArray(1, C) + '\0';
+    QTest::newRow("translate, UTF-16 with its mark")
+        << QStringList{u"translate"_s, u"--to"_s, u"fr"_s} << Utf16 << 0
+        << QByteArray("{{Lien web |url=u |titre=T }}\n") << QString();
+    QTest::newRow("import, binary")
+        << QStringList{u"import"_s}
+        << QByteArray("\0\x01\xFF\xFE{{\0|=}}", 11) + RandomBytes(4096, 17) << 3 << QByteArray()
+        << u"No citation template"_s;
+}
+
+void Tst_badinput::commandLineInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QProcess Cli;
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + args);
+    QVERIFY(Cli.waitForStarted());
+    Cli.write(input);
+    Cli.closeWriteChannel();
+    QVERIFY(Cli.waitForFinished(30000));
+    const QString Err = QString::fromUtf8(Cli.readAllStandardError());
+    QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Cli.exitCode(), status);
+    QCOMPARE(Cli.readAllStandardOutput(), out);
+    QVERIFY2(err.isEmpty() ? Err.isEmpty() : Err.contains(err), qPrintable(Err));
+}
+
+QTEST_MAIN(Tst_badinput)
+#include "tst_badinput.moc"
