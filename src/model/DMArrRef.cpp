@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -182,10 +181,10 @@ bool TDM_ArrRef::WriteDefaultTemplates() {
     const QString Dir = QFileInfo(FTemplatesFN).absolutePath();
     if (!QFileInfo::exists(Dir) && !CreateDirMess(Dir))
         return false;
-    QFile Source(BuiltInTemplates);
-    const QByteArray Bytes = Source.open(QIODevice::ReadOnly) ? Source.readAll() : QByteArray();
-    const QString Reason =
-        Bytes.isEmpty() ? Source.errorString() : WriteWholeFile(FTemplatesFN, Bytes);
+    QByteArray Bytes;
+    QString Reason = ReadWholeFile(BuiltInTemplates, Bytes);
+    if (Reason.isEmpty())
+        Reason = WriteWholeFile(FTemplatesFN, Bytes);
     if (Reason.isEmpty())
         return true;
     MessError(FormatS(tr_("Cannot write file %s: %s"), {FTemplatesFN, Reason}));
