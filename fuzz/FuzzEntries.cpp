@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FuzzEntries.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
 #include <array>
@@ -163,6 +164,20 @@ std::vector<qsizetype> Utf16Offsets(QByteArrayView Utf8) {
     }
     Map[size_t(Utf8.size())] = U;
     return Map;
+}
+
+// True when no template name of language Lang serves two kinds.
+bool KindsHaveOwnNames(const TTemplateSet& Set, int Lang) {
+    QHash<QString, int> Kinds;
+    for (int K = 0; K < CiteKindCount; ++K) {
+        for (const QString& Name : Set.Rec(TCiteKind(K), Lang).SL_CIni()) {
+            const QString Key = Name.toLower();
+            if (Kinds.value(Key, K) != K)
+                return false;
+            Kinds.insert(Key, K);
+        }
+    }
+    return true;
 }
 
 void CheckCalls(const QList<TCiteCall>& Calls, qsizetype Size) {
@@ -426,6 +441,14 @@ void RunCiteFinder(QByteArrayView Data) {
                       A.Losses.size() == B.Losses.size(),
                   "Convert: UTF-8 and UTF-16 reports differ");
         }
+    }
+
+    // What is converted is in the target's vocabulary already: converting it again
+    // changes nothing, unless a template name of the target serves two kinds, which
+    // reads back as the first of them.
+    if (R.Report.Converted + R.Report.Lossy > 0 && KindsHaveOwnNames(Set, Target)) {
+        const TConvertResult Again = ConvertArticle(Set, Target, R.Text, Options);
+        Check(Again.Text == R.Text, "ConvertArticle: a second conversion changes the text");
     }
 
     // Stopped by its progress, it gives nothing.
