@@ -41,7 +41,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
 
 failed=0
-printf '%-14s %12s %8s %8s\n' target executions seconds faults
+printf '%-14s %12s %8s %8s %8s %8s\n' target executions seconds crashes hangs ooms
 for t in $TARGETS; do
     case "$t" in
         ini | templateset) dict="$ROOT/fuzz/dict/ini.dict" max_len=4096 ;;
@@ -65,10 +65,15 @@ for t in $TARGETS; do
         "$corpus" "$WORK/seeds/$t" ${regressions:+"$regressions"} >"$log" 2>&1 || true
     secs=$(($(date +%s) - start))
     # The status lines of fork mode: "#EXECS: cov: ... oom/timeout/crash: O/T/C ...".
-    execs=$(sed -n 's/^#\([0-9][0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)
+    status=$(grep '^#[0-9][0-9]*: cov:' "$log" | tail -n 1)
+    execs=$(echo "$status" | sed -n 's/^#\([0-9][0-9]*\):.*/\1/p')
+    counts=$(echo "$status" | sed -n 's|.*oom/timeout/crash: \([0-9]*\)/\([0-9]*\)/\([0-9]*\).*|\3 \2 \1|p')
+    # shellcheck disable=SC2086
+    set -- ${counts:-0 0 0}
+    # Inputs kept by this run: a fault may also end a run before its status line.
     faults=$(($(find "$artifacts" -type f | wc -l) - before))
-    printf '%-14s %12s %8s %8s\n' "$t" "${execs:-?}" "$secs" "$faults"
-    if [ "$faults" -gt 0 ] || [ -z "$execs" ]; then
+    printf '%-14s %12s %8s %8s %8s %8s\n' "$t" "${execs:-?}" "$secs" "$1" "$2" "$3"
+    if [ "$faults" -gt 0 ] || [ $(($1 + $2 + $3)) -gt 0 ] || [ -z "$execs" ]; then
         failed=1
         [ -z "$execs" ] && tail -n 20 "$log" >&2
     fi
