@@ -25,6 +25,7 @@ case "$SECS" in
         ;;
 esac
 
+"$ROOT/scripts/setup.sh" deps clang libclang-rt-14-dev python3
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCITOMAT_FUZZ=ON -DCITOMAT_SANITIZE=ON -DCITOMAT_BENCHMARKS=OFF >/dev/null
 BUILD_TARGETS="fuzz_seeds"

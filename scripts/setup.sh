@@ -7,11 +7,18 @@
 #                               again built with AddressSanitizer and
 #                               UndefinedBehaviorSanitizer in build-asan/
 #                               (SANITIZE=0 skips that second run)
+#   scripts/setup.sh deps [PKG...]  install the missing packages (and PKGs) only
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="$ROOT/build"
 PACKAGES="g++ make cmake pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libbenchmark-dev gettext"
+DEPS_ONLY=0
+if [ "${1:-}" = deps ]; then
+    shift
+    DEPS_ONLY=1
+    PACKAGES="$PACKAGES $*"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -27,6 +34,8 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 fi
+
+if [ "$DEPS_ONLY" = 1 ]; then exit 0; fi
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -52,7 +61,7 @@ case "${1:-}" in
         ;;
     "") ;;
     *)
-        echo "usage: scripts/setup.sh [start|test]" >&2
+        echo "usage: scripts/setup.sh [start|test|deps [PKG...]]" >&2
         exit 2
         ;;
 esac
