@@ -11,6 +11,9 @@
 #include <QStringDecoder>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <sys/mman.h>
 #include <thread>
@@ -551,6 +554,13 @@ int RunConvert(const QStringList& Args, const TTemplateSet& Set, QIODevice& In, 
             throw TStop{csUsage, FormatS(tr_("Unknown language %s: the template file lists %s"),
                                          {O.Target, Set.LangCodes().join(u", "_s)})};
 
+#if defined(__GLIBC__)
+        // The converting threads make and drop many small texts. Grown a few
+        // pages at a time, each thread's heap costs a system call and a lock
+        // per step, over a quarter of a large conversion's time. The pad is
+        // address space only: its pages count once they are written.
+        mallopt(M_TOP_PAD, 64 << 20);
+#endif
         TInput Input(O, In);
         TConvertOptions Options;
         Options.Lossy = O.Lossy;
