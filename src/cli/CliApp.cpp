@@ -12,6 +12,7 @@
 #include "model/AuthorTable.h"
 #include "model/AuthorsValid.h"
 #include "model/CiteImport.h"
+#include "model/ParamNames.h"
 #include "model/RefTag.h"
 #include "model/TemplateSet.h"
 #include "support/CitomatError.h"
@@ -72,7 +73,7 @@ QStringList UnwrittenValues(const TRecCite0& LangRec, const TRecCite0& V, TAutho
         const QString Value = TrimBlanks(V.SL_Val().at(K));
         const QString& Label = V.SL_Lab().at(K);
         if (!Value.isEmpty() &&
-            (!LangRec.Writes(Label) || LangRec.SL_Val().at(K).section(u';', 0, 0).isEmpty()))
+            (!LangRec.Writes(Label) || WrittenName(LangRec.SL_Val().at(K)).isEmpty()))
             Lines.append(Label + u'=' + Value);
     }
     int Row = 0;
@@ -80,7 +81,7 @@ QStringList UnwrittenValues(const TRecCite0& LangRec, const TRecCite0& V, TAutho
         ++Row;
         for (int P = laFirst; P <= laLink; ++P)
             if (!Authors.Field(TLabsAuthor(P)).isEmpty() &&
-                LangRec.LabsAuthorStr[P].section(u';', 0, 0).isEmpty())
+                WrittenName(LangRec.LabsAuthorStr[P]).isEmpty())
                 Lines.append(u"author "_s + QString::number(Row) + u' ' +
                              LabsAuthorKey(TLabsAuthor(P)) + u'=' + Authors.Field(TLabsAuthor(P)));
     }

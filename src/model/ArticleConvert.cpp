@@ -45,12 +45,6 @@ constexpr int MaxNesting = 32;
 // The finder's share of the progress, in per mille.
 constexpr qsizetype FinderShare = 100;
 
-// The written name of an entry: the text before its first ";".
-QStringView WrittenName(const QString& Entry) {
-    const qsizetype At = Entry.indexOf(u';');
-    return At < 0 ? QStringView(Entry) : QStringView(Entry).left(At);
-}
-
 // Whether S holds the code unit C.
 bool HasUnit(QStringView S, char16_t C) {
     const char16_t* const E = S.utf16() + S.size();
@@ -289,13 +283,10 @@ bool TCallConverter::Read(QStringView Call, TReading& Rd) {
     const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
-        const QStringView P = TrimBlanksView(CiteImport::CutParameterView(Rest, Pos));
-        const qsizetype Eq = FindText(P, u"=");
-        if (Eq < 0)
-            Rd.Params.push_back({TrimBlanksView(P), QStringView(), false});
-        else
-            Rd.Params.push_back(
-                {TrimBlanksView(P.left(Eq)), TrimBlanksView(P.sliced(Eq + 1)), true});
+        QStringView Param, Value;
+        const bool HasEquals =
+            CiteImport::SplitParameter(CiteImport::CutParameterView(Rest, Pos), Param, Value);
+        Rd.Params.push_back({Param, TrimBlanksView(Value), HasEquals});
     }
 
     if (Name.Kind == -2) {
@@ -430,12 +421,10 @@ bool TCallConverter::ReadsBack(const QString& Out, TCiteKind Kind) {
     const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
     qsizetype Pos = 0;
     while (Pos < Rest.size()) {
-        const QStringView P = TrimBlanksView(CiteImport::CutParameterView(Rest, Pos));
-        const qsizetype Eq = FindText(P, u"=");
-        if (Eq < 0)
+        QStringView Name, Written;
+        if (!CiteImport::SplitParameter(CiteImport::CutParameterView(Rest, Pos), Name, Written))
             return false;
-        const QStringView Name = TrimBlanksView(P.left(Eq));
-        const QStringView Value = TrimBlanksView(P.sliced(Eq + 1));
+        const QStringView Value = TrimBlanksView(Written);
         auto Match = [&](const TWant& W) {
             if (W.Seen || W.Value != Value || !Name.startsWith(W.Name))
                 return false;

@@ -112,20 +112,19 @@ QString CutParameter(const QString& S, qsizetype& Pos) {
     return CutParameterView(S, Pos).toString();
 }
 
+bool SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value) {
+    const QStringView P = TrimBlanksView(Parameter);
+    const qsizetype Eq = FindText(P, u"=");
+    Name = TrimBlanksView(Eq < 0 ? P : P.first(Eq));
+    Value = Eq < 0 ? QStringView() : P.sliced(Eq + 1);
+    return Eq >= 0;
+}
+
 } // namespace CiteImport
 
 using namespace CiteImport;
 
 namespace {
-
-// A parameter split as the fill does: the trimmed name before the first "=",
-// and the untrimmed rest (empty without "=").
-void SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value) {
-    const QStringView P = TrimBlanksView(Parameter);
-    const qsizetype Eq = FindText(P, u"=");
-    Name = TrimBlanksView(Eq < 0 ? P : P.first(Eq));
-    Value = Eq < 0 ? QStringView() : P.sliced(Eq + 1);
-}
 
 // Month v of language From in the spelling of language To, by its position in
 // the month lists; unchanged when it is not in From's list or To's list is

@@ -63,6 +63,10 @@ void DeleteOuterClose(QString& S, qsizetype From);
 QString CutParameter(const QString& S, qsizetype& Pos);
 // The same, as a view into S.
 QStringView CutParameterView(QStringView S, qsizetype& Pos);
+// Splits a parameter as the fill does: Name is the trimmed text before the
+// first "=", Value the untrimmed rest (empty without "="). True when there is
+// an "=".
+bool SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value);
 // The first "{", "}", "[", "]" (or, with Bar, "|") at or after P, or E.
 const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar);
 } // namespace CiteImport

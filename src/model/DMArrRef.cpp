@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "forms/EdiTAmp.h"
+#include "model/ParamNames.h"
 #include "model/TextActions.h"
 #include "support/CitomatError.h"
 #include "support/HlpIniFLoadSave.h"
@@ -202,7 +203,7 @@ void TDM_ArrRef::SetLang(int V) {
                 continue;
             // A field is offered only when its value would be written: an entry
             // such as ";month" keeps the parameter importable, not writable.
-            const bool Enabled = !Rec.SL_Val().at(I).section(u';', 0, 0).isEmpty();
+            const bool Enabled = !WrittenName(Rec.SL_Val().at(I)).isEmpty();
             C->setEnabled(Enabled);
             if (auto* E = qobject_cast<QLineEdit*>(C))
                 SetEditBackground(E, Enabled ? WindowColor() : ButtonFaceColor());

@@ -64,6 +64,11 @@ void TNameTable::Rehash() {
         Place(E);
 }
 
+QStringView WrittenName(const QString& Entry) {
+    const qsizetype At = Entry.indexOf(u';');
+    return At < 0 ? QStringView(Entry) : QStringView(Entry).left(At);
+}
+
 QStringList NameAlternatives(const QString& Entry) {
     QStringList List;
     QString Rest = Entry;

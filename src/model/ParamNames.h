@@ -65,6 +65,10 @@ private:
     std::unordered_map<const TRecCite0*, std::unique_ptr<TParamNames>> FNames;
 };
 
+// The name a language writes for an entry: the text before its first ";" (the
+// alternatives after it are only read).
+QStringView WrittenName(const QString& Entry);
+
 // The alternatives of a ";"-separated entry, each trimmed: an empty entry has
 // none, a trailing ";" adds none.
 QStringList NameAlternatives(const QString& Entry);

@@ -2,22 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering of a value record as one template call in a language's vocabulary.
 #include "model/AuthorTable.h"
+#include "model/ParamNames.h"
 #include "model/RecCite.h"
 #include "support/CitomatError.h"
 #include "support/StrUtil0.h"
 #include "support/Translate.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The written name of an entry: the text before its first ";".
-QString WrittenName(const QString& Entry) {
-    const qsizetype At = Entry.indexOf(u';');
-    return At < 0 ? Entry : Entry.left(At);
-}
-
-} // namespace
 
 void TRecCite0::BeginRef() {
     if (FSL_CIni.isEmpty())
@@ -31,7 +22,7 @@ void TRecCite0::AddParam(const TRecCite0& O, const QString& X) {
     if (I < 0 || I >= O.FSL_Val.size())
         return;
     const QString Value = TrimBlanks(O.FSL_Val.at(I));
-    const QString Name = WrittenName(FSL_Val.at(I));
+    const QStringView Name = WrittenName(FSL_Val.at(I));
     if (!Value.isEmpty() && !Name.isEmpty())
         S += u" |"_s + Name + u'=' + Value;
 }
@@ -49,7 +40,7 @@ void TRecCite0::AddAuthors(const TRecCite0& O) {
             const QString Cell = Table->Field(LA);
             if (Cell.isEmpty())
                 continue;
-            QString Name = WrittenName(LabsAuthorStr[LA]);
+            QString Name = WrittenName(LabsAuthorStr[LA]).toString();
             if (Name.isEmpty())
                 continue;
             if (Row > 1)
