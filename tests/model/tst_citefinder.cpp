@@ -7,18 +7,12 @@
 
 #include "model/CiteFinder.h"
 #include "model/TemplateSet.h"
+#include "support/BuiltInSet.h"
 #include "support/IniFiles.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const TTemplateSet& BuiltInSet() {
-    static TTemplateSet Set;
-    if (Set.LangCount() == 0)
-        Set.Load(TNewIniFile0(u":/data/Templates.ini"_s));
-    return Set;
-}
 
 // The calls as the text they cover, each with the index of its holder.
 QStringList Describe(const QString& Text, const QList<TCiteCall>& Calls) {

@@ -13,6 +13,7 @@
 #include "model/ArticleConvert.h"
 #include "model/CiteImport.h"
 #include "model/TemplateSet.h"
+#include "support/BuiltInSet.h"
 #include "support/CitomatError.h"
 #include "support/IniFiles.h"
 #include "support/StrUtil0.h"
@@ -20,13 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const TTemplateSet& BuiltInSet() {
-    static TTemplateSet Set;
-    if (Set.LangCount() == 0)
-        Set.Load(TNewIniFile0(u":/data/Templates.ini"_s));
-    return Set;
-}
 
 int Lang(const QString& Code) {
     return BuiltInSet().IndexOfCode(Code);
