@@ -1,17 +1,16 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the core: reading the built-in template file and rendering.
-#include <benchmark/benchmark.h>
-
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <benchmark/benchmark.h>
 
-#include "model/AuthorTable.h"
-#include "model/CiteImport.h"
-#include "model/TemplateSet.h"
-#include "support/IniFiles.h"
-#include "support/StrUtil0.h"
+#include "citation/AuthorTable.h"
+#include "citation/TemplateSet.h"
+#include "files/TypedIniFile.h"
+#include "import/CitationImport.h"
+#include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +21,8 @@ const QString BuiltIn = u":/data/Templates.ini"_s;
 // Parsing the file and building every language record, as start-up does.
 void BM_LoadDefaultTemplates(benchmark::State& State) {
     for (auto _ : State) {
-        const TNewIniFile0 Ini(BuiltIn);
-        TTemplateSet Set;
+        const TypedIniFile Ini(BuiltIn);
+        TemplateSet Set;
         Set.Load(Ini);
         benchmark::DoNotOptimize(Set.LangCount());
     }
@@ -32,15 +31,15 @@ BENCHMARK(BM_LoadDefaultTemplates)->Unit(benchmark::kMicrosecond);
 
 // One filled citation of the kind, with three authors, in English.
 void BM_Render(benchmark::State& State) {
-    const TCiteKind Kind = TCiteKind(State.range(0));
-    const TNewIniFile0 Ini(BuiltIn);
-    TTemplateSet Set;
+    const CiteKind Kind = CiteKind(State.range(0));
+    const TypedIniFile Ini(BuiltIn);
+    TemplateSet Set;
     Set.Load(Ini);
-    TRecCite0& Lang = Set.Rec(Kind, Set.IndexOfCode(u"en"_s));
-    auto Values = NewRecCite(Kind);
-    for (const QString& Lab : Values->SL_Lab())
+    CitationRecord& Lang = Set.Rec(Kind, Set.IndexOfCode(u"en"_s));
+    auto Values = NewRecord(Kind);
+    for (const QString& Lab : Values->Labels())
         Values->SetVal(Lab, u"  value of "_s + Lab + u"  "_s);
-    TAuthorTable Authors;
+    AuthorTable Authors;
     for (int R = 0; R < 3; ++R) {
         Authors.Append();
         Authors.SetField(laFirst, u"Given"_s);
@@ -69,23 +68,23 @@ QString LongestCitation() {
     return ToCrlf(Longest);
 }
 
-struct TBenchRecords {
-    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
-    TValueRecords Values{};
-    TBenchRecords() {
+struct BenchRecords {
+    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> Owned;
+    ValueRecords Values{};
+    BenchRecords() {
         for (int K = 0; K < CiteKindCount; ++K) {
-            Owned[K] = NewRecCite(TCiteKind(K));
+            Owned[K] = NewRecord(CiteKind(K));
             Values[K] = Owned[K].get();
         }
     }
 };
 
 void BM_ImportLongCitation(benchmark::State& State) {
-    const TNewIniFile0 Ini(BuiltIn);
-    TTemplateSet Set;
+    const TypedIniFile Ini(BuiltIn);
+    TemplateSet Set;
     Set.Load(Ini);
     const QString Text = LongestCitation();
-    TBenchRecords Records;
+    BenchRecords Records;
     for (auto _ : State)
         benchmark::DoNotOptimize(ImportCitation(Set, 1, Text, Records.Values).Matched);
     State.SetLabel(std::to_string(Text.size()) + " characters");
@@ -94,15 +93,15 @@ BENCHMARK(BM_ImportLongCitation)->Unit(benchmark::kMicrosecond);
 
 // Import in English, then create in French: what "translate" does.
 void BM_TranslateLongCitation(benchmark::State& State) {
-    const TNewIniFile0 Ini(BuiltIn);
-    TTemplateSet Set;
+    const TypedIniFile Ini(BuiltIn);
+    TemplateSet Set;
     Set.Load(Ini);
     const QString Text = LongestCitation();
     const int Fr = Set.IndexOfCode(u"fr"_s);
-    TBenchRecords Records;
+    BenchRecords Records;
     for (auto _ : State) {
-        const TImportResult R = ImportCitation(Set, Fr, Text, Records.Values);
-        TAuthorTable Authors;
+        const ImportResult R = ImportCitation(Set, Fr, Text, Records.Values);
+        AuthorTable Authors;
         PreGridToTable(*Records.Values[R.Kind], Authors);
         Records.Values[R.Kind]->SetDataSet(&Authors);
         benchmark::DoNotOptimize(Set.Rec(R.Kind, Fr).RefToCopy(*Records.Values[R.Kind]));

@@ -10,16 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include "model/ArticleConvert.h"
-#include "model/AuthorTable.h"
-#include "model/CiteFinder.h"
-#include "model/CiteImport.h"
-#include "model/RecCite.h"
-#include "model/TemplateSet.h"
-#include "support/CitomatError.h"
-#include "support/IniFiles.h"
-#include "support/StrUtil0.h"
-#include "support/TextEncoding.h"
+#include "base/CitomatError.h"
+#include "citation/AuthorTable.h"
+#include "citation/CitationRecord.h"
+#include "citation/TemplateSet.h"
+#include "convert/ArticleConversion.h"
+#include "convert/CitationFinder.h"
+#include "files/TypedIniFile.h"
+#include "import/CitationImport.h"
+#include "text/TextEncoding.h"
+#include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,23 +78,23 @@ void AddOnce(QStringList& List, const QString& S, qsizetype Max) {
 }
 
 // Empty value records of every kind, and the table their authors go to.
-struct TValues {
-    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
-    TValueRecords Records{};
-    TAuthorTable Authors;
+struct FuzzValues {
+    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> Owned;
+    ValueRecords Records{};
+    AuthorTable Authors;
 
-    TValues() {
+    FuzzValues() {
         for (int K = 0; K < CiteKindCount; ++K) {
-            Owned[size_t(K)] = NewRecCite(TCiteKind(K));
+            Owned[size_t(K)] = NewRecord(CiteKind(K));
             Records[size_t(K)] = Owned[size_t(K)].get();
         }
     }
-    bool Empty(TCiteKind Kind) const {
-        const TRecCite0& V = *Records[size_t(Kind)];
-        for (const QString& S : V.SL_Val())
+    bool Empty(CiteKind Kind) const {
+        const CitationRecord& V = *Records[size_t(Kind)];
+        for (const QString& S : V.Values())
             if (!S.isEmpty())
                 return false;
-        for (const TLabsAuthorStr& Row : V.PreGrid)
+        for (const AuthorRow& Row : V.PreGrid)
             for (const QString& Cell : Row)
                 if (!Cell.isEmpty())
                     return false;
@@ -104,44 +104,44 @@ struct TValues {
 
 // Renders value record V of Kind in language Lang; empty when the language has no
 // template name for the kind.
-QString Render(const TTemplateSet& Set, TCiteKind Kind, int Lang, TValues& Values) {
-    TRecCite0& V = *Values.Records[size_t(Kind)];
+QString Render(const TemplateSet& Set, CiteKind Kind, int Lang, FuzzValues& Values) {
+    CitationRecord& V = *Values.Records[size_t(Kind)];
     PreGridToTable(V, Values.Authors);
     Check(Values.Authors.RecordCount() <= PreGridRows, "PreGridToTable: at most nine rows");
     V.SetDataSet(&Values.Authors);
     QString Out;
     try {
         Out = Set.Rec(Kind, Lang).RefToCopy(V);
-        Check(!Set.Rec(Kind, Lang).SL_CIni().isEmpty(), "RefToCopy: rendered without a name");
-    } catch (const EIndexError&) {
-        Check(Set.Rec(Kind, Lang).SL_CIni().isEmpty(), "RefToCopy: refused with a name");
+        Check(!Set.Rec(Kind, Lang).TemplateNames().isEmpty(), "RefToCopy: rendered without a name");
+    } catch (const IndexError&) {
+        Check(Set.Rec(Kind, Lang).TemplateNames().isEmpty(), "RefToCopy: refused with a name");
     }
     V.SetDataSet(nullptr);
     return Out;
 }
 
 // The import of Text, with the checks that hold for any text.
-TImportResult Import(const TTemplateSet& Set, int Current, const QString& Text, TValues& Values) {
-    const TImportResult R = ImportCitation(Set, Current, Text, Values.Records);
+ImportResult Import(const TemplateSet& Set, int Current, const QString& Text, FuzzValues& Values) {
+    const ImportResult R = ImportCitation(Set, Current, Text, Values.Records);
     Check(!R.HasName || R.HadRefTag, "ImportCitation: a name without a reference tag");
     if (R.Matched) {
         Check(int(R.Kind) >= 0 && int(R.Kind) < CiteKindCount, "ImportCitation: kind out of range");
         Check(R.SourceLang >= 0 && R.SourceLang < Set.LangCount(),
               "ImportCitation: source language out of range");
-        Check(!Set.Rec(R.Kind, R.SourceLang).SL_CIni().isEmpty(),
+        Check(!Set.Rec(R.Kind, R.SourceLang).TemplateNames().isEmpty(),
               "ImportCitation: a source language without template names");
     }
     for (int K = 0; K < CiteKindCount; ++K) {
-        const TRecCite0& V = *Values.Records[size_t(K)];
-        Check(V.SL_Val().size() == V.SL_Lab().size(), "ImportCitation: values and labels differ");
+        const CitationRecord& V = *Values.Records[size_t(K)];
+        Check(V.Values().size() == V.Labels().size(), "ImportCitation: values and labels differ");
     }
     return R;
 }
 
-const TTemplateSet& DefaultSet() {
-    static const TTemplateSet Set = [] {
-        TTemplateSet S;
-        const TNewIniFile0 Ini(u":/data/Templates.ini"_s);
+const TemplateSet& DefaultSet() {
+    static const TemplateSet Set = [] {
+        TemplateSet S;
+        const TypedIniFile Ini(u":/data/Templates.ini"_s);
         if (!Ini.LoadError().isEmpty() || !Ini.SectionExists(u"Languages"_s))
             throw EFuzzCheck("the built-in template file cannot be read");
         S.Load(Ini);
@@ -167,10 +167,10 @@ std::vector<qsizetype> Utf16Offsets(QByteArrayView Utf8) {
 }
 
 // True when no template name of language Lang serves two kinds.
-bool KindsHaveOwnNames(const TTemplateSet& Set, int Lang) {
+bool KindsHaveOwnNames(const TemplateSet& Set, int Lang) {
     QHash<QString, int> Kinds;
     for (int K = 0; K < CiteKindCount; ++K) {
-        for (const QString& Name : Set.Rec(TCiteKind(K), Lang).SL_CIni()) {
+        for (const QString& Name : Set.Rec(CiteKind(K), Lang).TemplateNames()) {
             const QString Key = Name.toLower();
             if (Kinds.value(Key, K) != K)
                 return false;
@@ -180,29 +180,29 @@ bool KindsHaveOwnNames(const TTemplateSet& Set, int Lang) {
     return true;
 }
 
-void CheckCalls(const QList<TCiteCall>& Calls, qsizetype Size) {
+void CheckCalls(const QList<CitationCall>& Calls, qsizetype Size) {
     for (qsizetype K = 0; K < Calls.size(); ++K) {
-        const TCiteCall& C = Calls.at(K);
+        const CitationCall& C = Calls.at(K);
         Check(C.Start >= 0 && C.Start + 4 <= C.End && C.End <= Size, "Find: call out of bounds");
         Check(C.NameStart >= C.Start + 2 && C.NameLength > 0 &&
                   C.NameStart + C.NameLength <= C.End - 2,
               "Find: name outside its call");
         Check(K == 0 || Calls.at(K - 1).Start < C.Start, "Find: calls not ordered by start");
         if (C.Parent >= 0) {
-            const TCiteCall& P = Calls.at(C.Parent);
+            const CitationCall& P = Calls.at(C.Parent);
             Check(C.Parent < K && P.Start < C.Start && C.End <= P.End,
                   "Find: a parent that does not hold its call");
         }
     }
 }
 
-void CheckReport(const TConvertReport& R, qsizetype Calls, bool Lossy) {
+void CheckReport(const ConvertReport& R, qsizetype Calls, bool Lossy) {
     Check(R.Found == Calls && R.Citations.size() == Calls, "Convert: not every call reported");
     Check(R.Converted + R.Kept + R.Lossy == R.Found, "Convert: counts do not add up");
     Check(Lossy || R.Lossy == 0, "Convert: lossy rewrite without the option");
-    for (const TCiteResult& C : R.Citations) {
+    for (const CitationResult& C : R.Citations) {
         Check(C.Line >= 1, "Convert: line numbers start at 1");
-        Check(C.Outcome != TCiteOutcome::Converted || C.Losses.isEmpty(),
+        Check(C.Outcome != CitationOutcome::Converted || C.Losses.isEmpty(),
               "Convert: converted with losses");
     }
 }
@@ -211,7 +211,7 @@ void CheckReport(const TConvertReport& R, qsizetype Calls, bool Lossy) {
 
 void RunIni(QByteArrayView Data) {
     const QString Text = FileText(Data);
-    TNewIniFile0 Ini{QString()};
+    TypedIniFile Ini{QString()};
     Ini.SetText(Text);
 
     // Names to ask for: the sections and keys the text has, and the loader's.
@@ -251,14 +251,14 @@ void RunIni(QByteArrayView Data) {
             QStringList Strings;
             Ini.ReadStrings(S, Name, Strings);
             Check(Strings.size() == qBound(0, Ini.ReadInteger(S, Name + u"Count"_s, 0),
-                                           TNewIniFile0::MaxStringsCount),
+                                           TypedIniFile::MaxStringsCount),
                   "ReadStrings: not the stored count");
         }
     }
 
     // The text written reads back as the same store.
     const QString Written = Ini.ToText();
-    TNewIniFile0 Again{QString()};
+    TypedIniFile Again{QString()};
     Again.SetText(Written);
     Check(Again.ToText() == Written, "ToText: the written text reads back differently");
     for (const QString& S : Sections)
@@ -288,7 +288,7 @@ void RunIni(QByteArrayView Data) {
         Check(Read == Expected, "WriteStrings: not read back");
     }
     // After one round, writing and reading settle.
-    TNewIniFile0 Once{QString()}, Twice{QString()};
+    TypedIniFile Once{QString()}, Twice{QString()};
     Once.SetText(Ini.ToText());
     const QString Settled = Once.ToText();
     Twice.SetText(Settled);
@@ -296,19 +296,19 @@ void RunIni(QByteArrayView Data) {
 }
 
 void RunTemplateSet(QByteArrayView Data) {
-    TNewIniFile0 Ini{QString()};
+    TypedIniFile Ini{QString()};
     Ini.SetText(FileText(Data));
-    TTemplateSet Set;
+    TemplateSet Set;
     Set.Load(Ini);
     const int Langs = Set.LangCount();
-    Check(Set.LangCodes().size() == Langs && Set.SL_Months().size() == Langs,
+    Check(Set.LangCodes().size() == Langs && Set.MonthLists().size() == Langs,
           "Load: lists of different lengths");
     for (int K = 0; K < CiteKindCount; ++K)
-        Check(Set.SL_Cites(TCiteKind(K)).size() == size_t(Langs), "Load: records missing");
+        Check(Set.Records(CiteKind(K)).size() == size_t(Langs), "Load: records missing");
     try {
         Set.Rec(ckWeb, Langs);
         Check(false, "Rec: no error past the end");
-    } catch (const EIndexError&) {
+    } catch (const IndexError&) {
     }
 
     // Each of the first languages renders and reads back a citation of each kind.
@@ -318,40 +318,40 @@ void RunTemplateSet(QByteArrayView Data) {
         const int At = Set.IndexOfCode(Set.LangCodes().at(L));
         Check(At >= 0 && At <= L, "IndexOfCode: not the first language with the code");
         for (int K = 0; K < CiteKindCount; ++K) {
-            const TCiteKind Kind = TCiteKind(K);
-            const TRecCite0& R = Set.Rec(Kind, L);
-            Check(R.SL_Val().size() == R.SL_Lab().size(), "Load: values and labels differ");
+            const CiteKind Kind = CiteKind(K);
+            const CitationRecord& R = Set.Rec(Kind, L);
+            Check(R.Values().size() == R.Labels().size(), "Load: values and labels differ");
             R.Help();
-            TValues Values;
-            TRecCite0& V = *Values.Records[size_t(K)];
-            for (qsizetype I = 0; I < V.SL_Val().size(); ++I)
-                V.SL_Val()[I] = u"v"_s + QString::number(I);
+            FuzzValues Values;
+            CitationRecord& V = *Values.Records[size_t(K)];
+            for (qsizetype I = 0; I < V.Values().size(); ++I)
+                V.Values()[I] = u"v"_s + QString::number(I);
             for (int Row = 0; Row < 3; ++Row)
                 for (int P = laFirst; P <= laLink; ++P)
                     V.PreGrid[size_t(Row)][P] = u"a"_s + QString::number(Row * 4 + P);
             const QString Call = Render(Set, Kind, L, Values);
             if (Call.isEmpty())
                 continue;
-            TValues Back;
+            FuzzValues Back;
             Import(Set, L, Call, Back);
             Import(Set, L, u"<ref name=\"n\">"_s + Call + u"</ref>"_s, Back);
             Article += u"<ref>"_s + Call + u"</ref>\n* "_s + Call + u'\n';
         }
     }
 
-    const TCiteFinder Finder(Set);
-    const QList<TCiteCall> Calls = Finder.Find(QStringView(Article));
+    const CitationFinder Finder(Set);
+    const QList<CitationCall> Calls = Finder.Find(QStringView(Article));
     CheckCalls(Calls, Article.size());
     for (int L = 0; L < qMin(Langs, 2); ++L) {
-        const TConvertResult R = ConvertArticle(Set, L, Article, TConvertOptions{L == 1});
+        const ConvertResult R = ConvertArticle(Set, L, Article, ConvertOptions{L == 1});
         Check(!R.Cancelled, "ConvertArticle: cancelled without being asked");
         CheckReport(R.Report, Calls.size(), L == 1);
     }
     if (Langs == 0) {
         try {
-            ConvertArticle(Set, 0, Article, TConvertOptions{});
+            ConvertArticle(Set, 0, Article, ConvertOptions{});
             Check(false, "ConvertArticle: no error without languages");
-        } catch (const EIndexError&) {
+        } catch (const IndexError&) {
         }
     }
 }
@@ -359,19 +359,19 @@ void RunTemplateSet(QByteArrayView Data) {
 void RunCiteImport(QByteArrayView Data) {
     if (Data.isEmpty())
         return;
-    const TTemplateSet& Set = DefaultSet();
+    const TemplateSet& Set = DefaultSet();
     const int Current = static_cast<unsigned char>(Data[0]) % (Set.LangCount() + 1) - 1;
     const QString Text = ToCrlf(FileText(Data.sliced(1)));
 
-    TValues Values;
-    const TImportResult R = Import(Set, Current, Text, Values);
+    FuzzValues Values;
+    const ImportResult R = Import(Set, Current, Text, Values);
     for (int K = 0; K < CiteKindCount; ++K)
-        Check((R.Matched && R.Kind == K) || Values.Empty(TCiteKind(K)),
+        Check((R.Matched && R.Kind == K) || Values.Empty(CiteKind(K)),
               "ImportCitation: another kind's record changed");
     if (R.Matched) {
         const QString Call = Render(Set, R.Kind, Current >= 0 ? Current : R.SourceLang, Values);
         if (!Call.isEmpty()) {
-            TValues Back;
+            FuzzValues Back;
             Check(Import(Set, R.SourceLang, Call, Back).Matched,
                   "ImportCitation: a rendered citation is not recognised");
         }
@@ -394,27 +394,27 @@ void RunCiteImport(QByteArrayView Data) {
 void RunCiteFinder(QByteArrayView Data) {
     if (Data.isEmpty())
         return;
-    const TTemplateSet& Set = DefaultSet();
+    const TemplateSet& Set = DefaultSet();
     const auto First = static_cast<unsigned char>(Data[0]);
     const int Target = First % Set.LangCount();
-    const TConvertOptions Options{(First & 0x80) != 0};
+    const ConvertOptions Options{(First & 0x80) != 0};
     const QByteArrayView Utf8 = Data.sliced(1);
     QString Text;
     const bool Valid = StrictUtf8(Utf8, Text);
     if (!Valid)
         Text = FileText(Utf8);
 
-    static const TCiteFinder Finder(DefaultSet());
-    const QList<TCiteCall> Calls8 = Finder.Find(Utf8);
+    static const CitationFinder Finder(DefaultSet());
+    const QList<CitationCall> Calls8 = Finder.Find(Utf8);
     CheckCalls(Calls8, Utf8.size());
-    const QList<TCiteCall> Calls = Finder.Find(QStringView(Text));
+    const QList<CitationCall> Calls = Finder.Find(QStringView(Text));
     CheckCalls(Calls, Text.size());
     if (Valid) {
         // Both walks find the same calls.
         Check(Calls8.size() == Calls.size(), "Find: UTF-8 and UTF-16 find different calls");
         const std::vector<qsizetype> At = Utf16Offsets(Utf8);
         for (qsizetype K = 0; K < Calls.size(); ++K) {
-            const TCiteCall &A = Calls8.at(K), &B = Calls.at(K);
+            const CitationCall &A = Calls8.at(K), &B = Calls.at(K);
             Check(At[size_t(A.Start)] == B.Start && At[size_t(A.End)] == B.End &&
                       At[size_t(A.NameStart)] == B.NameStart &&
                       At[size_t(A.NameStart + A.NameLength)] == B.NameStart + B.NameLength &&
@@ -423,12 +423,12 @@ void RunCiteFinder(QByteArrayView Data) {
         }
     }
 
-    const TConvertResult R = ConvertArticle(Set, Target, Text, Options);
+    const ConvertResult R = ConvertArticle(Set, Target, Text, Options);
     Check(!R.Cancelled, "ConvertArticle: cancelled without being asked");
     CheckReport(R.Report, Calls.size(), Options.Lossy);
     Check(R.Report.Converted + R.Report.Lossy > 0 || R.Text == Text,
           "ConvertArticle: text changed with nothing converted");
-    const TConvertUtf8Result R8 = ConvertArticleUtf8(Set, Target, Utf8, Options);
+    const ConvertUtf8Result R8 = ConvertArticleUtf8(Set, Target, Utf8, Options);
     Check(!R8.Cancelled, "ConvertArticleUtf8: cancelled without being asked");
     CheckReport(R8.Report, Calls8.size(), Options.Lossy);
     Check(R8.Report.Converted + R8.Report.Lossy > 0 || R8.Utf8 == Utf8,
@@ -436,7 +436,7 @@ void RunCiteFinder(QByteArrayView Data) {
     if (Valid) {
         Check(R8.Utf8 == R.Text.toUtf8(), "Convert: UTF-8 and UTF-16 results differ");
         for (qsizetype K = 0; K < Calls.size(); ++K) {
-            const TCiteResult &A = R8.Report.Citations.at(K), &B = R.Report.Citations.at(K);
+            const CitationResult &A = R8.Report.Citations.at(K), &B = R.Report.Citations.at(K);
             Check(A.Outcome == B.Outcome && A.Line == B.Line && A.Template == B.Template &&
                       A.Losses.size() == B.Losses.size(),
                   "Convert: UTF-8 and UTF-16 reports differ");
@@ -447,14 +447,14 @@ void RunCiteFinder(QByteArrayView Data) {
     // changes nothing, unless a template name of the target serves two kinds, which
     // reads back as the first of them.
     if (R.Report.Converted + R.Report.Lossy > 0 && KindsHaveOwnNames(Set, Target)) {
-        const TConvertResult Again = ConvertArticle(Set, Target, R.Text, Options);
+        const ConvertResult Again = ConvertArticle(Set, Target, R.Text, Options);
         Check(Again.Text == R.Text, "ConvertArticle: a second conversion changes the text");
     }
 
     // Stopped by its progress, it gives nothing.
     if (First & 0x40) {
         int Left = (First >> 3) & 7;
-        const TConvertResult Stopped = ConvertArticle(
+        const ConvertResult Stopped = ConvertArticle(
             Set, Target, Text, Options, [&Left](qsizetype, qsizetype) { return Left-- > 0; });
         Check(!Stopped.Cancelled || Stopped.Text.isEmpty(), "ConvertArticle: text when stopped");
         Check(Stopped.Cancelled || Stopped.Text == R.Text, "ConvertArticle: another result");
@@ -463,67 +463,66 @@ void RunCiteFinder(QByteArrayView Data) {
 
 void RunTextEncoding(QByteArrayView Data) {
     const QByteArray In = Bytes(Data);
-    const TDecodedText D = DecodeText(In);
+    const DecodedText D = DecodeText(In);
     const QByteArrayView Payload = Data.sliced(
-        D.Encoding == TTextEncoding::Utf8Bom                                           ? 3
-        : D.Encoding == TTextEncoding::Utf16LE || D.Encoding == TTextEncoding::Utf16BE ? 2
-                                                                                       : 0);
+        D.Encoding == TextEncoding::Utf8Bom                                          ? 3
+        : D.Encoding == TextEncoding::Utf16LE || D.Encoding == TextEncoding::Utf16BE ? 2
+                                                                                     : 0);
     QString Strict;
     const bool Valid = StrictUtf8(Payload, Strict);
     switch (D.Encoding) {
-    case TTextEncoding::Utf8:
+    case TextEncoding::Utf8:
         Check(Valid && D.Text == Strict, "DecodeText: UTF-8 not read as UTF-8");
         break;
-    case TTextEncoding::Utf8Bom:
+    case TextEncoding::Utf8Bom:
         Check(In.startsWith("\xEF\xBB\xBF"), "DecodeText: a mark that is not there");
         Check(!Valid || D.Text == Strict, "DecodeText: UTF-8 after the mark read differently");
         break;
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
         Check(D.Text.size() == (Payload.size() + 1) / 2, "DecodeText: UTF-16 units lost");
         break;
-    case TTextEncoding::Windows1252:
+    case TextEncoding::Windows1252:
         Check(!Valid && D.Text.size() == In.size(), "DecodeText: Windows-1252 for UTF-8");
         break;
     }
 
     // A file written back in its own encoding is the file, where its text was whole.
-    TTextEncoding Enc = D.Encoding;
+    TextEncoding Enc = D.Encoding;
     Check(CanEncode(D.Text, Enc), "CanEncode: a read text does not fit its encoding");
     const QByteArray Out = EncodeText(D.Text, Enc);
     Check(Enc == D.Encoding, "EncodeText: the encoding of a read text changed");
-    const bool Utf16 = D.Encoding == TTextEncoding::Utf16LE || D.Encoding == TTextEncoding::Utf16BE;
+    const bool Utf16 = D.Encoding == TextEncoding::Utf16LE || D.Encoding == TextEncoding::Utf16BE;
     const bool Whole =
-        Utf16 ? Payload.size() % 2 == 0 : D.Encoding != TTextEncoding::Utf8Bom || Valid;
+        Utf16 ? Payload.size() % 2 == 0 : D.Encoding != TextEncoding::Utf8Bom || Valid;
     Check(!Whole || Out == In, "EncodeText: the file does not write back byte for byte");
 
     // Any encoding keeps what it can hold, and reads back as it was written.
-    for (const TTextEncoding E :
-         {TTextEncoding::Utf8, TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE,
-          TTextEncoding::Utf16BE, TTextEncoding::Windows1252}) {
-        TTextEncoding Chosen = E;
+    for (const TextEncoding E : {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Utf16LE,
+                                 TextEncoding::Utf16BE, TextEncoding::Windows1252}) {
+        TextEncoding Chosen = E;
         const bool Fits = CanEncode(D.Text, E);
         const QByteArray Written = EncodeText(D.Text, Chosen);
         Check(Chosen == E ||
-                  (E == TTextEncoding::Windows1252 && !Fits && Chosen == TTextEncoding::Utf8Bom),
+                  (E == TextEncoding::Windows1252 && !Fits && Chosen == TextEncoding::Utf8Bom),
               "EncodeText: unexpected encoding");
         if (!CanEncode(D.Text, Chosen))
             continue; // a lone surrogate, which UTF-8 cannot hold
-        const TDecodedText Back = DecodeText(Written);
+        const DecodedText Back = DecodeText(Written);
         // Without a mark, the reading is a guess: UTF-8 text that starts like a
         // mark, and Windows-1252 bytes that happen to be UTF-8 or a mark, read
         // otherwise.
-        if (Chosen == TTextEncoding::Utf8 && D.Text.startsWith(QChar(0xFEFF)))
+        if (Chosen == TextEncoding::Utf8 && D.Text.startsWith(QChar(0xFEFF)))
             continue;
-        if (Chosen == TTextEncoding::Windows1252 && Back.Encoding != Chosen)
+        if (Chosen == TextEncoding::Windows1252 && Back.Encoding != Chosen)
             continue;
         Check(Back.Encoding == Chosen && Back.Text == D.Text,
               "EncodeText: the written text reads back differently");
     }
 }
 
-std::span<const TTarget> Targets() {
-    static const TTarget All[] = {
+std::span<const FuzzTarget> Targets() {
+    static const FuzzTarget All[] = {
         {"ini", RunIni},
         {"templateset", RunTemplateSet},
         {"citeimport", RunCiteImport},

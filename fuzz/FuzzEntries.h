@@ -31,12 +31,12 @@ void RunCiteFinder(QByteArrayView Data);
 // Encoding detection of a file's bytes, and writing the text back.
 void RunTextEncoding(QByteArrayView Data);
 
-struct TTarget {
+struct FuzzTarget {
     const char* Name; // the folder of its seeds and regressions
     void (*Run)(QByteArrayView Data);
 };
 
 // Every target, by name.
-std::span<const TTarget> Targets();
+std::span<const FuzzTarget> Targets();
 
 } // namespace CitomatFuzz

@@ -11,8 +11,8 @@
 
 namespace {
 
-CitomatFuzz::TTarget FindTarget() {
-    for (const CitomatFuzz::TTarget& T : CitomatFuzz::Targets())
+CitomatFuzz::FuzzTarget FindTarget() {
+    for (const CitomatFuzz::FuzzTarget& T : CitomatFuzz::Targets())
         if (std::strcmp(T.Name, CITOMAT_FUZZ_TARGET) == 0)
             return T;
     std::fprintf(stderr, "no fuzz target named %s\n", CITOMAT_FUZZ_TARGET);
@@ -22,7 +22,7 @@ CitomatFuzz::TTarget FindTarget() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    static const CitomatFuzz::TTarget Target = FindTarget();
+    static const CitomatFuzz::FuzzTarget Target = FindTarget();
     try {
         Target.Run(QByteArrayView(Data, qsizetype(Size)));
     } catch (const std::exception& E) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Citomat - citation templates for Wikipedia editions.
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Generate src/support/UnicodeTables.inc from the Unicode Character Database.
+"""Generate src/core/text/UnicodeTables.inc from the Unicode Character Database.
 
 The tables freeze three things at Unicode 4.1, for the basic multilingual plane
 only (U+0000..U+FFFF):
@@ -26,7 +26,7 @@ Usage:
                               [--output PATH]
 
 Defaults: /usr/share/unicode/{UnicodeData,DerivedAge}.txt (Debian package
-unicode-data) and src/support/UnicodeTables.inc beside this script's parent.
+unicode-data) and src/core/text/UnicodeTables.inc beside this script's parent.
 The output depends only on the input files.
 """
 
@@ -163,7 +163,7 @@ def main(argv):
     parser.add_argument("--unicode-data", default="/usr/share/unicode/UnicodeData.txt")
     parser.add_argument("--derived-age", default="/usr/share/unicode/DerivedAge.txt")
     parser.add_argument("--output",
-                        default=os.path.join(here, "..", "src", "support", "UnicodeTables.inc"))
+                        default=os.path.join(here, "..", "src", "core", "text", "UnicodeTables.inc"))
     args = parser.parse_args(argv)
 
     assigned = assigned_by_4_1(args.derived_age)
@@ -206,7 +206,7 @@ def main(argv):
         "// decompositions of the basic multilingual plane as of Unicode 4.1.",
         "// Do not edit by hand; run the script again instead.",
         "//",
-        "// Included by src/support/UnicodeTables.cpp, which defines UnicodeRange and",
+        "// Included by src/core/text/UnicodeTables.cpp, which defines UnicodeRange and",
         "// UnicodeDecomposition before the #include.",
         "",
     ]

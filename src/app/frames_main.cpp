@@ -3,23 +3,23 @@
 // A window with the four citation frames, for trying them by hand.
 #include <QApplication>
 
-#include "app/FrameTryWindow.h"
-#include "model/DMArrRef.h"
-#include "support/CitomatError.h"
-#include "support/MessageForm.h"
+#include "base/CitomatError.h"
+#include "store/TemplateStore.h"
+#include "widgets/WidgetMessageSink.h"
+#include "windows/FrameTryWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
-    TWidgetMessageSink Sink;
+    WidgetMessageSink Sink;
     SetMessageSink(&Sink);
-    TDM_ArrRef* Store = nullptr;
+    TemplateStore* Store = nullptr;
     try {
-        Store = new TDM_ArrRef(&App);
-    } catch (const ECitomat& E) {
+        Store = new TemplateStore(&App);
+    } catch (const CitomatError& E) {
         MessError(E.Message());
         return 1;
     }
-    TFrameTryWindow Window(Store);
+    FrameTryWindow Window(Store);
     Window.show();
     const int Status = App.exec();
     SetMessageSink(nullptr);

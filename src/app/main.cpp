@@ -7,10 +7,10 @@
 #include <QIcon>
 #include <QTimer>
 
-#include "app/FCitomatic.h"
-#include "model/DMArrRef.h"
-#include "support/MessageForm.h"
-#include "support/Translate.h"
+#include "base/Translation.h"
+#include "store/TemplateStore.h"
+#include "widgets/WidgetMessageSink.h"
+#include "windows/MainWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
@@ -31,13 +31,13 @@ int main(int argc, char* argv[]) {
     Parser.addOption(QuitAfterStart);
     Parser.process(App);
 
-    TWidgetMessageSink Messages;
+    WidgetMessageSink Messages;
     SetMessageSink(&Messages);
 
-    TDM_ArrRef Store;
+    TemplateStore Store;
     int Status = 0;
     {
-        TFCitomatic Window(Store);
+        MainWindow Window(Store);
         Window.show();
         if (Parser.isSet(QuitAfterStart))
             QTimer::singleShot(0, &Window, &QWidget::close);

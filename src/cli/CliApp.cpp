@@ -1,7 +1,6 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/CliApp.h"
-#include "cli/CliConvert.h"
+#include "CliApp.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -9,18 +8,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "model/AuthorTable.h"
-#include "model/AuthorsValid.h"
-#include "model/CiteImport.h"
-#include "model/ParamNames.h"
-#include "model/RefTag.h"
-#include "model/TemplateSet.h"
-#include "support/CitomatError.h"
-#include "support/HlpIniFLoadSave.h"
-#include "support/IniFiles.h"
-#include "support/StrUtil0.h"
-#include "support/TextEncoding.h"
-#include "support/Translate.h"
+#include "ConvertCommand.h"
+#include "base/CitomatError.h"
+#include "base/Translation.h"
+#include "citation/AuthorTable.h"
+#include "citation/AuthorsValid.h"
+#include "citation/ParamNames.h"
+#include "citation/RefTag.h"
+#include "citation/TemplateSet.h"
+#include "files/SettingsFile.h"
+#include "files/TypedIniFile.h"
+#include "import/CitationImport.h"
+#include "text/TextEncoding.h"
+#include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,37 +60,38 @@ const char* const UsageText =
     "  --help, --version\n";
 
 // Why a command ended early, and with which status.
-struct TCliFailure {
+struct CliFailure {
     int Status;
     QString Message;
 };
 
 // The values of V that rendering with LangRec leaves out: fields the kind never
 // writes or the language has no name for, and author parts without a name.
-QStringList UnwrittenValues(const TRecCite0& LangRec, const TRecCite0& V, TAuthorTable& Authors) {
+QStringList UnwrittenValues(const CitationRecord& LangRec, const CitationRecord& V,
+                            AuthorTable& Authors) {
     QStringList Lines;
-    for (qsizetype K = 0; K < V.SL_Lab().size(); ++K) {
-        const QString Value = TrimBlanks(V.SL_Val().at(K));
-        const QString& Label = V.SL_Lab().at(K);
+    for (qsizetype K = 0; K < V.Labels().size(); ++K) {
+        const QString Value = TrimBlanks(V.Values().at(K));
+        const QString& Label = V.Labels().at(K);
         if (!Value.isEmpty() &&
-            (!LangRec.Writes(Label) || WrittenName(LangRec.SL_Val().at(K)).isEmpty()))
+            (!LangRec.Writes(Label) || WrittenName(LangRec.Values().at(K)).isEmpty()))
             Lines.append(Label + u'=' + Value);
     }
     int Row = 0;
     for (Authors.First(); !Authors.Eof(); Authors.Next()) {
         ++Row;
         for (int P = laFirst; P <= laLink; ++P)
-            if (!Authors.Field(TLabsAuthor(P)).isEmpty() &&
-                WrittenName(LangRec.LabsAuthorStr[P]).isEmpty())
+            if (!Authors.Field(AuthorPart(P)).isEmpty() &&
+                WrittenName(LangRec.AuthorNames[P]).isEmpty())
                 Lines.append(u"author "_s + QString::number(Row) + u' ' +
-                             LabsAuthorKey(TLabsAuthor(P)) + u'=' + Authors.Field(TLabsAuthor(P)));
+                             AuthorPartKey(AuthorPart(P)) + u'=' + Authors.Field(AuthorPart(P)));
     }
     return Lines;
 }
 
-class TCli {
+class Cli {
 public:
-    TCli(QIODevice& In, QIODevice& Out, QIODevice& Err) : FIn(In), FOut(Out), FErr(Err) {}
+    Cli(QIODevice& In, QIODevice& Out, QIODevice& Err) : FIn(In), FOut(Out), FErr(Err) {}
 
     int Run(QStringList Args);
 
@@ -98,7 +99,7 @@ private:
     void Print(const QString& Text) { FOut.write(Text.toUtf8()); }
     void PrintErr(const QString& Text) { FErr.write(Text.toUtf8()); }
     [[noreturn]] static void Fail(int Status, const QString& Message) {
-        throw TCliFailure{Status, Message};
+        throw CliFailure{Status, Message};
     }
     // Takes the value of an option given as "--name VALUE" or "--name=VALUE".
     static bool TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QString& Value);
@@ -113,16 +114,16 @@ private:
     QString ReadInput();
     // Imports standard input with CurrentLang into Values; fails with status 3
     // when no kind knows the template.
-    TImportResult ImportInput(int CurrentLang, const TValueRecords& Values);
+    ImportResult ImportInput(int CurrentLang, const ValueRecords& Values);
 
     QIODevice& FIn;
     QIODevice& FOut;
     QIODevice& FErr;
     QString FTemplatesFile;
-    TTemplateSet FSet;
+    TemplateSet FSet;
 };
 
-bool TCli::TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QString& Value) {
+bool Cli::TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QString& Value) {
     const QString& A = Args.at(I);
     if (A == Name) {
         if (I + 1 >= Args.size())
@@ -141,24 +142,24 @@ bool TCli::TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QStr
 
 // The user's own template file when there is one, else the built-in default. The
 // command-line tool only reads: it never creates the user's folder or file.
-void TCli::LoadTemplates() {
+void Cli::LoadTemplates() {
     QString File = FTemplatesFile;
     if (File.isEmpty()) {
-        THlpIniFLoadSave Folders;
+        SettingsFile Folders;
         Folders.SetIniFileNameDataPath(u"Templates"_s);
         File = QFileInfo::exists(Folders.IniFileName()) ? Folders.IniFileName() : BuiltInTemplates;
     } else if (!QFileInfo(File).isFile()) {
         Fail(csError, FormatS(u"Template file %s does not exist"_s, {File}));
     }
-    const TNewIniFile0 Ini(File);
+    const TypedIniFile Ini(File);
     if (!Ini.LoadError().isEmpty())
         Fail(csError, Ini.LoadError());
     FSet.Load(Ini);
 }
 
-int TCli::LangIndex(const QString& Code) const {
+int Cli::LangIndex(const QString& Code) const {
     if (FSet.LangCount() == 0)
-        Fail(csError, TTemplateSet::NoLanguageMessage());
+        Fail(csError, TemplateSet::NoLanguageMessage());
     const int Index = FSet.IndexOfCode(Code);
     if (Index < 0)
         Fail(csError, FormatS(u"Unknown language %s: the template file lists %s"_s,
@@ -166,17 +167,17 @@ int TCli::LangIndex(const QString& Code) const {
     return Index;
 }
 
-int TCli::Langs(const QStringList& Args) {
+int Cli::Langs(const QStringList& Args) {
     if (!Args.isEmpty())
         Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {Args.first()}));
     LoadTemplates();
     for (int I = 0; I < FSet.LangCount(); ++I)
-        Print(QString::number(I) + u'\t' + FSet.LangCodes().at(I) + u'\t' + FSet.SL_Langs().at(I) +
+        Print(QString::number(I) + u'\t' + FSet.LangCodes().at(I) + u'\t' + FSet.LangNames().at(I) +
               u'\n');
     return csOk;
 }
 
-int TCli::Render(QStringList Args) {
+int Cli::Render(QStringList Args) {
     QString KindText, Code, RefName;
     bool WithRef = false;
     QStringList AuthorSpecs, Pairs;
@@ -216,33 +217,33 @@ int TCli::Render(QStringList Args) {
     const int KindIndex = KindFromName(KindText);
     if (KindIndex < 0)
         Fail(csError, FormatS(u"Unknown kind %s: use web, journal, book or news"_s, {KindText}));
-    const TCiteKind Kind = TCiteKind(KindIndex);
+    const CiteKind Kind = CiteKind(KindIndex);
 
-    std::unique_ptr<TRecCite0> Values = NewRecCite(Kind);
+    std::unique_ptr<CitationRecord> Values = NewRecord(Kind);
     for (const QString& Pair : Pairs) {
         const qsizetype Eq = Pair.indexOf(u'=');
         const QString Label = Pair.left(Eq);
         if (Values->LabelIndex(Label) < 0)
             Fail(csError, FormatS(u"Unknown label %s for kind %s; the labels are: %s"_s,
-                                  {Label, KindText, Values->SL_Lab().join(u", "_s)}));
+                                  {Label, KindText, Values->Labels().join(u", "_s)}));
         Values->SetVal(Label, Pair.mid(Eq + 1));
     }
 
-    TAuthorTable Authors;
+    AuthorTable Authors;
     for (const QString& Row : AuthorSpecs) {
         const QStringList Cells = Row.split(u'|');
-        if (Cells.size() > LabsAuthorCount)
+        if (Cells.size() > AuthorPartCount)
             Fail(csUsage,
                  FormatS(u"--author takes at most four parts separated by \"|\": %s"_s, {Row}));
         Authors.Append();
         for (qsizetype P = 0; P < Cells.size(); ++P)
-            Authors.SetField(TLabsAuthor(P), Cells.at(P));
+            Authors.SetField(AuthorPart(P), Cells.at(P));
         Authors.Post();
     }
     Values->SetDataSet(&Authors);
 
     LoadTemplates();
-    TRecCite0& LangRec = FSet.Rec(Kind, LangIndex(Code));
+    CitationRecord& LangRec = FSet.Rec(Kind, LangIndex(Code));
     QString Message;
     if (!AuthorsValid(Authors, LangRec, Message))
         Fail(csError, FormatS(u"Author row %s: %s"_s, {QString::number(Authors.RecNo()), Message}));
@@ -256,18 +257,18 @@ int TCli::Render(QStringList Args) {
 
 // Read as files are: UTF-8, UTF-16 by its mark, else Windows-1252, so that a
 // text saved by an 8-bit editor keeps its accented letters.
-QString TCli::ReadInput() {
+QString Cli::ReadInput() {
     return ToCrlf(DecodeText(FIn.readAll()).Text);
 }
 
-TImportResult TCli::ImportInput(int CurrentLang, const TValueRecords& Values) {
-    const TImportResult R = ImportCitation(FSet, CurrentLang, ReadInput(), Values);
+ImportResult Cli::ImportInput(int CurrentLang, const ValueRecords& Values) {
+    const ImportResult R = ImportCitation(FSet, CurrentLang, ReadInput(), Values);
     if (!R.Matched)
         Fail(csNoMatch, u"No citation template that the template file knows was found"_s);
     return R;
 }
 
-int TCli::Import(QStringList Args) {
+int Cli::Import(QStringList Args) {
     QString Code;
     bool Json = false;
     for (qsizetype I = 0; I < Args.size();) {
@@ -282,17 +283,17 @@ int TCli::Import(QStringList Args) {
     }
     LoadTemplates();
     if (FSet.LangCount() == 0)
-        Fail(csError, TTemplateSet::NoLanguageMessage());
+        Fail(csError, TemplateSet::NoLanguageMessage());
     const int Current = Code.isEmpty() ? qMax(0, FSet.IndexOfCode(u"en"_s)) : LangIndex(Code);
 
-    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
-    TValueRecords Values;
+    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> Owned;
+    ValueRecords Values;
     for (int K = 0; K < CiteKindCount; ++K) {
-        Owned[K] = NewRecCite(TCiteKind(K));
+        Owned[K] = NewRecord(CiteKind(K));
         Values[K] = Owned[K].get();
     }
-    const TImportResult R = ImportInput(Current, Values);
-    const TRecCite0& V = *Values[R.Kind];
+    const ImportResult R = ImportInput(Current, Values);
+    const CitationRecord& V = *Values[R.Kind];
     const QString Source = FSet.LangCodes().at(R.SourceLang);
     const bool Named = R.HasName && !R.RefName.isEmpty();
 
@@ -302,12 +303,12 @@ int TCli::Import(QStringList Args) {
         Object[u"source"_s] = Source;
         Object[u"name"_s] = Named ? QJsonValue(R.RefName) : QJsonValue(QJsonValue::Null);
         QJsonObject Fields;
-        for (qsizetype K = 0; K < V.SL_Lab().size(); ++K)
-            if (!V.SL_Val().at(K).isEmpty())
-                Fields[V.SL_Lab().at(K)] = V.SL_Val().at(K);
+        for (qsizetype K = 0; K < V.Labels().size(); ++K)
+            if (!V.Values().at(K).isEmpty())
+                Fields[V.Labels().at(K)] = V.Values().at(K);
         Object[u"values"_s] = Fields;
         QJsonArray Rows;
-        for (const TLabsAuthorStr& Row : V.PreGrid) {
+        for (const AuthorRow& Row : V.PreGrid) {
             QJsonArray Cells;
             for (const QString& Cell : Row)
                 Cells.append(Cell);
@@ -315,7 +316,7 @@ int TCli::Import(QStringList Args) {
         }
         Object[u"authors"_s] = Rows;
         QJsonArray Missing;
-        for (const TNotFound& N : R.NotFound)
+        for (const UnplacedParam& N : R.NotFound)
             Missing.append(QJsonObject{{u"name"_s, N.Name}, {u"value"_s, N.Value}});
         Object[u"not_found"_s] = Missing;
         FOut.write(QJsonDocument(Object).toJson(QJsonDocument::Compact));
@@ -326,11 +327,11 @@ int TCli::Import(QStringList Args) {
     Print(u"kind: "_s + KindName(R.Kind) + u"\nsource: "_s + Source + u'\n');
     if (Named)
         Print(u"name: "_s + R.RefName + u'\n');
-    for (qsizetype K = 0; K < V.SL_Lab().size(); ++K)
-        if (!V.SL_Val().at(K).isEmpty())
-            Print(V.SL_Lab().at(K) + u'=' + V.SL_Val().at(K) + u'\n');
+    for (qsizetype K = 0; K < V.Labels().size(); ++K)
+        if (!V.Values().at(K).isEmpty())
+            Print(V.Labels().at(K) + u'=' + V.Values().at(K) + u'\n');
     for (int Row = 0; Row < PreGridRows; ++Row) {
-        const TLabsAuthorStr& Cells = V.PreGrid[size_t(Row)];
+        const AuthorRow& Cells = V.PreGrid[size_t(Row)];
         if (std::all_of(Cells.begin(), Cells.end(), [](const QString& C) { return C.isEmpty(); }))
             continue;
         Print(u"author "_s + QString::number(Row + 1) + u": "_s + Cells[laFirst] + u'|' +
@@ -341,7 +342,7 @@ int TCli::Import(QStringList Args) {
     return csOk;
 }
 
-int TCli::Translate(QStringList Args) {
+int Cli::Translate(QStringList Args) {
     QString Code, RefName;
     bool RefGiven = false, NoRef = false;
     for (qsizetype I = 0; I < Args.size();) {
@@ -375,18 +376,18 @@ int TCli::Translate(QStringList Args) {
     LoadTemplates();
     const int Target = LangIndex(Code);
 
-    std::array<std::unique_ptr<TRecCite0>, CiteKindCount> Owned;
-    TValueRecords Values;
+    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> Owned;
+    ValueRecords Values;
     for (int K = 0; K < CiteKindCount; ++K) {
-        Owned[K] = NewRecCite(TCiteKind(K));
+        Owned[K] = NewRecord(CiteKind(K));
         Values[K] = Owned[K].get();
     }
-    const TImportResult R = ImportInput(Target, Values);
-    TRecCite0& V = *Values[R.Kind];
-    TAuthorTable Authors;
+    const ImportResult R = ImportInput(Target, Values);
+    CitationRecord& V = *Values[R.Kind];
+    AuthorTable Authors;
     PreGridToTable(V, Authors);
     V.SetDataSet(&Authors);
-    TRecCite0& LangRec = FSet.Rec(R.Kind, Target);
+    CitationRecord& LangRec = FSet.Rec(R.Kind, Target);
 
     QString Message;
     if (!AuthorsValid(Authors, LangRec, Message))
@@ -407,7 +408,7 @@ int TCli::Translate(QStringList Args) {
     return csOk;
 }
 
-int TCli::Run(QStringList Args) {
+int Cli::Run(QStringList Args) {
     try {
         for (qsizetype I = 0; I < Args.size();) {
             const QString A = Args.at(I);
@@ -442,15 +443,15 @@ int TCli::Run(QStringList Args) {
             return Translate(Args);
         if (Command == u"convert"_s) {
             LoadTemplates();
-            return RunConvert(Args, FSet, FIn, FOut, FErr);
+            return RunConvertCommand(Args, FSet, FIn, FOut, FErr);
         }
         Fail(csUsage, FormatS(u"Unknown command %s"_s, {Command}));
-    } catch (const TCliFailure& F) {
+    } catch (const CliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');
         if (F.Status == csUsage)
             PrintErr(u"Try 'citomat-cli --help'.\n"_s);
         return F.Status;
-    } catch (const ECitomat& E) {
+    } catch (const CitomatError& E) {
         PrintErr(u"citomat-cli: "_s + E.Message() + u'\n');
         return csError;
     }
@@ -460,6 +461,6 @@ int TCli::Run(QStringList Args) {
 } // namespace
 
 int RunCli(const QStringList& Args, QIODevice& In, QIODevice& Out, QIODevice& Err) {
-    TCli Cli(In, Out, Err);
+    Cli Cli(In, Out, Err);
     return Cli.Run(Args);
 }

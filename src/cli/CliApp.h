@@ -7,7 +7,7 @@
 class QIODevice;
 
 // Exit statuses of the command-line tool.
-enum TCliStatus {
+enum CliStatus {
     csOk = 0,
     csError = 1,   // the request could not be done (unknown language, bad authors, ...)
     csUsage = 2,   // the command line itself is wrong

@@ -10,20 +10,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "cli/CliApp.h"
+#include "CliApp.h"
 #include "support/FakePlatform.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TRun {
+struct CliRun {
     int Status;
     QString Out;
     QString Err;
 };
 
-TRun Run(const QStringList& Args, const QByteArray& Input = {}) {
+CliRun Run(const QStringList& Args, const QByteArray& Input = {}) {
     QByteArray InBytes = Input, OutBytes, ErrBytes;
     QBuffer In(&InBytes), Out(&OutBytes), Err(&ErrBytes);
     In.open(QIODevice::ReadOnly);
@@ -34,13 +34,13 @@ TRun Run(const QStringList& Args, const QByteArray& Input = {}) {
 }
 
 // Run against the built-in template file, whatever the user has.
-TRun RunBuiltIn(QStringList Args, const QByteArray& Input = {}) {
+CliRun RunBuiltIn(QStringList Args, const QByteArray& Input = {}) {
     return Run(QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args, Input);
 }
 
 } // namespace
 
-class Tst_cli : public QObject {
+class TestCli : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,15 +58,15 @@ private slots:
     void realProcess();
 };
 
-void Tst_cli::langs() {
-    const TRun R = RunBuiltIn({u"langs"_s});
+void TestCli::langs() {
+    const CliRun R = RunBuiltIn({u"langs"_s});
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Out, u"0\tde\tDeutsch\n1\ten\tEnglish\n2\tes\tEspañol\n3\tfr\tFrançais\n"
                     u"4\tit\tItaliano\n5\tpt\tPortuguês\n"_s);
     QCOMPARE(R.Err, QString());
 }
 
-void Tst_cli::render_data() {
+void TestCli::render_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
     QTest::newRow("worked example")
@@ -87,18 +87,18 @@ void Tst_cli::render_data() {
         << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s} << u"{{Literatur }}\n"_s;
 }
 
-void Tst_cli::render() {
+void TestCli::render() {
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
     if (args.first() != u"render"_s)
         args.prepend(u"render"_s);
-    const TRun R = RunBuiltIn(args);
+    const CliRun R = RunBuiltIn(args);
     QCOMPARE(R.Err, QString());
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Out, expected);
 }
 
-void Tst_cli::errors_data() {
+void TestCli::errors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
@@ -128,11 +128,11 @@ void Tst_cli::errors_data() {
         << u"Author row 2: Too many Authors"_s;
 }
 
-void Tst_cli::errors() {
+void TestCli::errors() {
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const TRun R = RunBuiltIn(args);
+    const CliRun R = RunBuiltIn(args);
     QCOMPARE(R.Status, status);
     QCOMPARE(R.Out, QString());
     QVERIFY2(R.Err.contains(message), qPrintable(R.Err));
@@ -140,17 +140,17 @@ void Tst_cli::errors() {
 
 // Without --templates the user's own file is read when it exists, and the
 // built-in one otherwise; nothing is created.
-void Tst_cli::userTemplateFileWins() {
+void TestCli::userTemplateFileWins() {
     QTemporaryDir Root;
     const QString Exe = Root.filePath(u"citomat"_s);
     QFile(Exe).open(QIODevice::WriteOnly);
-    TFakePlatform P;
+    FakePlatform P;
     P.Windows = false;
     P.Exe = Exe;
     P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
     const QString UserDir = Root.filePath(u"alice"_s);
 
-    TRun R = Run({u"langs"_s});
+    CliRun R = Run({u"langs"_s});
     QCOMPARE(R.Status, 0);
     QVERIFY(R.Out.startsWith(u"0\tde\tDeutsch\n"_s));
     QVERIFY(!QFileInfo::exists(UserDir));
@@ -172,7 +172,7 @@ void Tst_cli::userTemplateFileWins() {
     QVERIFY(R.Err.contains(u"does not exist"_s));
 }
 
-void Tst_cli::import_data() {
+void TestCli::import_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("status");
@@ -198,21 +198,21 @@ void Tst_cli::import_data() {
         << u"Unknown language xx"_s;
 }
 
-void Tst_cli::import() {
+void TestCli::import() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const TRun R = RunBuiltIn(QStringList{u"import"_s} + args, input);
+    const CliRun R = RunBuiltIn(QStringList{u"import"_s} + args, input);
     QCOMPARE(R.Status, status);
     QCOMPARE(R.Out, out);
     QVERIFY2(err.isEmpty() ? R.Err.isEmpty() : R.Err.contains(err), qPrintable(R.Err));
 }
 
-void Tst_cli::importJson() {
-    const TRun R = RunBuiltIn({u"import"_s, u"--json"_s},
-                              "<ref>{{cite book |title=T |last=Roe |author2=Homer |x= 1}}</ref>");
+void TestCli::importJson() {
+    const CliRun R = RunBuiltIn({u"import"_s, u"--json"_s},
+                                "<ref>{{cite book |title=T |last=Roe |author2=Homer |x= 1}}</ref>");
     QCOMPARE(R.Status, 0);
     const QJsonObject O = QJsonDocument::fromJson(R.Out.toUtf8()).object();
     QCOMPARE(O.value(u"kind"_s).toString(), u"book"_s);
@@ -227,7 +227,7 @@ void Tst_cli::importJson() {
              QJsonArray({QJsonObject{{u"name"_s, u"x"_s}, {u"value"_s, u" 1"_s}}}));
 }
 
-void Tst_cli::translate_data() {
+void TestCli::translate_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("out");
@@ -256,18 +256,18 @@ void Tst_cli::translate_data() {
            u"this)\nNot written in de:\npage=3\nauthor 1 first=J\nauthor 1 last=Smith\n"_s;
 }
 
-void Tst_cli::translate() {
+void TestCli::translate() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const TRun R = RunBuiltIn(QStringList{u"translate"_s} + args, input);
+    const CliRun R = RunBuiltIn(QStringList{u"translate"_s} + args, input);
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Out, out);
     QCOMPARE(R.Err, err);
 }
 
-void Tst_cli::realProcess() {
+void TestCli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
@@ -298,5 +298,5 @@ void Tst_cli::realProcess() {
              u"{{Cita noticia |título=T |fecha=1 May 2020 }}\n"_s);
 }
 
-QTEST_GUILESS_MAIN(Tst_cli)
+QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

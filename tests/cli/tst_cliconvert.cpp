@@ -13,20 +13,20 @@
 #include <QTest>
 #include <sys/stat.h>
 
-#include "cli/CliApp.h"
+#include "CliApp.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TRun {
+struct CliRun {
     int Status;
     QByteArray Out;
     QString Err;
 };
 
-TRun Run(const QStringList& Args, const QByteArray& Input = {},
-         const QString& Templates = u":/data/Templates.ini"_s) {
+CliRun Run(const QStringList& Args, const QByteArray& Input = {},
+           const QString& Templates = u":/data/Templates.ini"_s) {
     QByteArray InBytes = Input, OutBytes, ErrBytes;
     QBuffer In(&InBytes), Out(&OutBytes), Err(&ErrBytes);
     In.open(QIODevice::ReadOnly);
@@ -64,7 +64,7 @@ const QByteArray ArticleInFrench =
 
 } // namespace
 
-class Tst_cliconvert : public QObject {
+class TestCliconvert : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,11 +80,11 @@ private slots:
     void realProcess();
 };
 
-void Tst_cliconvert::fileToFile() {
+void TestCliconvert::fileToFile() {
     QTemporaryDir Dir;
     const QString In = Dir.filePath(u"Artikel.wiki"_s), Out = Dir.filePath(u"out.wiki"_s);
     QVERIFY(WriteFile(In, Article));
-    const TRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
+    const CliRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Out, QByteArray());
     QCOMPARE(ReadFile(Out), ArticleInFrench);
@@ -97,8 +97,8 @@ void Tst_cliconvert::fileToFile() {
     QCOMPARE(ReadFile(In), ArticleInFrench);
 }
 
-void Tst_cliconvert::standardStreamsAndLossy() {
-    const TRun R = Run({u"--lossy"_s, u"--to"_s, u"fr"_s, u"-"_s}, Article);
+void TestCliconvert::standardStreamsAndLossy() {
+    const CliRun R = Run({u"--lossy"_s, u"--to"_s, u"fr"_s, u"-"_s}, Article);
     QCOMPARE(R.Status, 0);
     QByteArray Expected = ArticleInFrench;
     Expected.replace("{{cite web |url=http://e.org |title=Example |archive-url=http://a.org }}",
@@ -109,8 +109,8 @@ void Tst_cliconvert::standardStreamsAndLossy() {
                     u"line 2: cite web: lost: archive-url (not a parameter of this template)\n"_s);
 }
 
-void Tst_cliconvert::jsonReport() {
-    const TRun R = Run({u"--to"_s, u"de"_s, u"--report"_s, u"json"_s}, Article);
+void TestCliconvert::jsonReport() {
+    const CliRun R = Run({u"--to"_s, u"de"_s, u"--report"_s, u"json"_s}, Article);
     QCOMPARE(R.Status, 0);
     QJsonParseError Error;
     const QJsonObject O = QJsonDocument::fromJson(R.Err.toUtf8(), &Error).object();
@@ -134,7 +134,7 @@ void Tst_cliconvert::jsonReport() {
 }
 
 // Each input comes back in its own encoding; only the rewritten call changes.
-void Tst_cliconvert::encodings_data() {
+void TestCliconvert::encodings_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("templates");
     QTest::addColumn<QByteArray>("expected");
@@ -164,7 +164,7 @@ void Tst_cliconvert::encodings_data() {
         << u"written as UTF-8 with a byte-order mark"_s;
 }
 
-void Tst_cliconvert::encodings() {
+void TestCliconvert::encodings() {
     QFETCH(QByteArray, input);
     QFETCH(QString, templates);
     QFETCH(QByteArray, expected);
@@ -183,7 +183,7 @@ void Tst_cliconvert::encodings() {
     }
     const QString In = Dir.filePath(u"in.wiki"_s), Out = Dir.filePath(u"out.wiki"_s);
     QVERIFY(WriteFile(In, input));
-    const TRun R = Run({u"--to"_s, Target, In, u"-o"_s, Out}, {}, Templates);
+    const CliRun R = Run({u"--to"_s, Target, In, u"-o"_s, Out}, {}, Templates);
     QCOMPARE(R.Status, 0);
     QCOMPARE(ReadFile(Out), expected);
     QVERIFY2(note.isEmpty() ? !R.Err.contains(u"byte-order"_s) : R.Err.contains(note),
@@ -192,7 +192,7 @@ void Tst_cliconvert::encodings() {
              qPrintable(R.Err));
 }
 
-void Tst_cliconvert::errors_data() {
+void TestCliconvert::errors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
@@ -216,7 +216,7 @@ void Tst_cliconvert::errors_data() {
         << u"Cannot write"_s;
 }
 
-void Tst_cliconvert::errors() {
+void TestCliconvert::errors() {
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
@@ -224,7 +224,7 @@ void Tst_cliconvert::errors() {
     QVERIFY(WriteFile(Dir.filePath(u"in.wiki"_s), Article));
     for (QString& A : args)
         A.replace(u'@', Dir.path());
-    const TRun R = Run(args, Article);
+    const CliRun R = Run(args, Article);
     QCOMPARE(R.Status, status);
     QVERIFY2(R.Err.startsWith(u"citomat-cli: "_s) && R.Err.contains(message), qPrintable(R.Err));
     QCOMPARE(R.Out, QByteArray());
@@ -233,12 +233,12 @@ void Tst_cliconvert::errors() {
 
 // A binary file is refused before anything is written: an output file that was
 // there keeps its content.
-void Tst_cliconvert::badInputLosesNothing() {
+void TestCliconvert::badInputLosesNothing() {
     QTemporaryDir Dir;
     const QString In = Dir.filePath(u"picture.png"_s), Out = Dir.filePath(u"out.wiki"_s);
     QVERIFY(WriteFile(In, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{{cite web|url=U}}", 30)));
     QVERIFY(WriteFile(Out, "keep me"));
-    const TRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
+    const CliRun R = Run({u"--to"_s, u"fr"_s, In, u"-o"_s, Out});
     QCOMPARE(R.Status, 1);
     QVERIFY2(R.Err.contains(u"binary"_s), qPrintable(R.Err));
     QCOMPARE(ReadFile(Out), QByteArray("keep me"));
@@ -249,7 +249,7 @@ void Tst_cliconvert::badInputLosesNothing() {
     // Unbalanced markup is converted around, never swallowed.
     const QByteArray Broken =
         "{{cite web|url=A <ref>{{cite web|url=B}}</ref> [[x {{cite web|url=C}}";
-    const TRun B = Run({u"--to"_s, u"fr"_s}, Broken);
+    const CliRun B = Run({u"--to"_s, u"fr"_s}, Broken);
     QCOMPARE(B.Status, 0);
     QCOMPARE(B.Out, QByteArray("{{cite web|url=A <ref>{{Lien web |url=B }}</ref> [[x {{Lien web "
                                "|url=C }}"));
@@ -257,14 +257,14 @@ void Tst_cliconvert::badInputLosesNothing() {
 
 // An output that is not a plain file (a pipe here, a device such as /dev/null
 // alike) is written to, never replaced by a new file.
-void Tst_cliconvert::outputToAPipe() {
+void TestCliconvert::outputToAPipe() {
     QTemporaryDir Dir;
     const QString Pipe = Dir.filePath(u"pipe"_s);
     QCOMPARE(::mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
     QProcess Reader;
     Reader.start(u"cat"_s, {Pipe});
     QVERIFY(Reader.waitForStarted());
-    const TRun R = Run({u"--to"_s, u"fr"_s, u"-o"_s, Pipe}, Article);
+    const CliRun R = Run({u"--to"_s, u"fr"_s, u"-o"_s, Pipe}, Article);
     QCOMPARE(R.Status, 0);
     if (!Reader.waitForFinished(30000))
         Reader.kill();
@@ -272,7 +272,7 @@ void Tst_cliconvert::outputToAPipe() {
     QVERIFY(QFileInfo(Pipe).exists() && !QFileInfo(Pipe).isFile());
 }
 
-void Tst_cliconvert::realProcess() {
+void TestCliconvert::realProcess() {
     QTemporaryDir Dir;
     const QString In = Dir.filePath(u"in.wiki"_s);
     // Large enough for a progress bar, which must not show when standard error
@@ -308,5 +308,5 @@ void Tst_cliconvert::realProcess() {
     QCOMPARE(Cli.exitCode(), 1);
 }
 
-QTEST_GUILESS_MAIN(Tst_cliconvert)
+QTEST_GUILESS_MAIN(TestCliconvert)
 #include "tst_cliconvert.moc"

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-
 #include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
@@ -70,19 +69,19 @@ inline bool PrivateMounts() {
 // A small file system mounted at a folder: put the files it should hold there,
 // then Fill() takes the rest of its room, so that any further write fails with
 // "No space left on device".
-class TFullDisk {
+class FullDiskMount {
 public:
-    explicit TFullDisk(const QString& Dir) : FDir(Dir) {
+    explicit FullDiskMount(const QString& Dir) : FDir(Dir) {
         QDir().mkpath(Dir);
         FMounted = PrivateMounts() && ::mount("tmpfs", QFile::encodeName(Dir).constData(), "tmpfs",
                                               MS_NOSUID, "size=256k,mode=0755") == 0;
     }
-    ~TFullDisk() {
+    ~FullDiskMount() {
         if (FMounted)
             ::umount2(QFile::encodeName(FDir).constData(), MNT_DETACH);
     }
-    TFullDisk(const TFullDisk&) = delete;
-    TFullDisk& operator=(const TFullDisk&) = delete;
+    FullDiskMount(const FullDiskMount&) = delete;
+    FullDiskMount& operator=(const FullDiskMount&) = delete;
 
     bool Mounted() const { return FMounted; }
     void Fill() {
@@ -104,21 +103,21 @@ private:
 
 // A limit on the size of any file this process writes, for its lifetime: a
 // write beyond it fails with "File too large", as on a full disk.
-class TSizeLimit {
+class FileSizeLimit {
 public:
-    explicit TSizeLimit(rlim_t Bytes) {
+    explicit FileSizeLimit(rlim_t Bytes) {
         FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &FSaved);
         rlimit Small = FSaved;
         Small.rlim_cur = Bytes;
         ::setrlimit(RLIMIT_FSIZE, &Small);
     }
-    ~TSizeLimit() {
+    ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &FSaved);
         std::signal(SIGXFSZ, FOldHandler);
     }
-    TSizeLimit(const TSizeLimit&) = delete;
-    TSizeLimit& operator=(const TSizeLimit&) = delete;
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
     // For a child process, between fork and exec.
     static void Apply(rlim_t Bytes) {

@@ -9,10 +9,10 @@
 
 // A user of a program kept in a temporary folder. Without APPDATA the user's
 // files go to <root>/alice/; with it, to <root>/config/citomat/.
-struct TTempUser {
+struct TempUser {
     QTemporaryDir Root;
-    TFakePlatform P;
-    explicit TTempUser(bool AppData = false) {
+    FakePlatform P;
+    explicit TempUser(bool AppData = false) {
         const QString Exe = Root.filePath(QStringLiteral("citomat"));
         WriteBytes(Exe, QByteArray());
         P.Windows = false;

@@ -11,10 +11,10 @@
 #include <QFile>
 #include <cstdio>
 
-#include "support/CitomatError.h"
-#include "support/IniFiles.h"
-#include "support/TextEncoding.h"
-#include "support/WholeFile.h"
+#include "base/CitomatError.h"
+#include "files/UserIniFile.h"
+#include "files/WholeFile.h"
+#include "text/TextEncoding.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int Fail(const QString& Why) {
 }
 
 int WriteIni(const QString& FileName, const QString (&Texts)[2]) {
-    TNewIniFile Ini(FileName);
+    UserIniFile Ini(FileName);
     try {
         for (int I = 0;; I = 1 - I) {
             Ini.SetText(Texts[I]);
@@ -38,7 +38,7 @@ int WriteIni(const QString& FileName, const QString (&Texts)[2]) {
                 return Fail(QStringLiteral("the file was not written"));
             Saved();
         }
-    } catch (const ECitomat& E) {
+    } catch (const CitomatError& E) {
         return Fail(E.Message());
     }
 }
@@ -46,7 +46,7 @@ int WriteIni(const QString& FileName, const QString (&Texts)[2]) {
 // What the Created page does to save its text, without the widgets.
 int WritePage(const QString& FileName, const QString (&Texts)[2]) {
     for (int I = 0;; I = 1 - I) {
-        TTextEncoding Encoding = TTextEncoding::Utf8;
+        TextEncoding Encoding = TextEncoding::Utf8;
         const QString Reason = WriteWholeFile(FileName, EncodeText(Texts[I], Encoding));
         if (!Reason.isEmpty())
             return Fail(Reason);

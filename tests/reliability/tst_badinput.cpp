@@ -5,6 +5,7 @@
 // clear message or a sound reading, loses nothing and never hangs or crashes;
 // the window starts usable.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,15 +18,15 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/FCitomatic.h"
-#include "created/xFEdiMemoS.h"
-#include "forms/xFCiteWeb.h"
-#include "model/DMArrRef.h"
+#include "base/MessageSink.h"
+#include "created/CreatedPage.h"
+#include "files/TypedIniFile.h"
+#include "frames/KindFrames.h"
 #include "reliability/FaultKit.h"
 #include "reliability/TempUser.h"
-#include "support/IACheckBox.h"
-#include "support/IniFiles.h"
-#include "support/Messages.h"
+#include "store/TemplateStore.h"
+#include "support/RecordingMessageSink.h"
+#include "windows/MainWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +44,7 @@ QByteArray BuiltInTemplates() {
     return ReadBytes(u":/data/Templates.ini"_s);
 }
 
-qsizetype CountOf(const TRecordingMessageSink& Sink, TMsgDlgType Kind) {
+qsizetype CountOf(const RecordingMessageSink& Sink, MsgDlgType Kind) {
     qsizetype N = 0;
     for (const auto& E : Sink.Entries)
         N += E.Kind == Kind;
@@ -55,9 +56,9 @@ QLineEdit* Box(QWidget* Frame, const char* Name) {
 }
 
 // Fills the web form and presses Create/copy; the clipboard's text after it.
-QString CreateCopy(TFCitomatic& Window, const QString& Title = u"T"_s) {
+QString CreateCopy(MainWindow& Window, const QString& Title = u"T"_s) {
     Window.MI_F_MinimizeAfterCopy->setChecked(false);
-    Window.PageControl1->setCurrentIndex(0);
+    Window.Tabs->setCurrentIndex(0);
     Box(Window.FrCiteWeb, "E_url")->setText(u"http://x.org"_s);
     Box(Window.FrCiteWeb, "E_title")->setText(Title);
     QGuiApplication::clipboard()->setText(u"before"_s);
@@ -67,7 +68,7 @@ QString CreateCopy(TFCitomatic& Window, const QString& Title = u"T"_s) {
 
 } // namespace
 
-class Tst_badinput : public QObject {
+class TestBadinput : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,7 +86,7 @@ private slots:
 
 // Invalid encodings, stray NUL bytes and counts out of range are read by the
 // template loader's own tests; here whole files reach the window.
-void Tst_badinput::templateFiles_data() {
+void TestBadinput::templateFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("languages");
     QTest::addColumn<QString>("error"); // the one error at start, or none
@@ -106,16 +107,16 @@ void Tst_badinput::templateFiles_data() {
     QTest::newRow("count beyond any number") << Count << 0 << u"lists no languages"_s;
 }
 
-void Tst_badinput::templateFiles() {
+void TestBadinput::templateFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, languages);
     QFETCH(QString, error);
-    TTempUser User;
+    TempUser User;
     const QString Path = User.Root.filePath(u"Templates.ini"_s);
     QVERIFY(WriteBytes(Path, bytes));
-    TRecordingMessageSink Sink;
-    TDM_ArrRef Store(nullptr, Path);
-    TFCitomatic Window(Store);
+    RecordingMessageSink Sink;
+    TemplateStore Store(nullptr, Path);
+    MainWindow Window(Store);
     Window.show();
     QCOMPARE(Window.CB_Language->count(), languages);
     QCOMPARE(Sink.Entries.size(), error.isEmpty() ? 0 : 1);
@@ -130,7 +131,7 @@ void Tst_badinput::templateFiles() {
         QVERIFY(Sink.Entries.isEmpty());
     } else {
         QCOMPARE(Copied, u"before"_s);
-        QCOMPARE(CountOf(Sink, TMsgDlgType::mtError), 1);
+        QCOMPARE(CountOf(Sink, MsgDlgType::mtError), 1);
     }
     // The template file is only read.
     QCOMPARE(ReadBytes(Path), bytes);
@@ -138,7 +139,7 @@ void Tst_badinput::templateFiles() {
 
 // Import from the real clipboard into the main window. A text that holds no
 // citation changes nothing and, as import is meant to, shows no message.
-void Tst_badinput::clipboardTexts_data() {
+void TestBadinput::clipboardTexts_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("tab");       // -1: nothing imported
     QTest::addColumn<QString>("name");  // the name box after it
@@ -164,29 +165,29 @@ void Tst_badinput::clipboardTexts_data() {
         << u"{{cite web|url=http://u.org|title="_s + Long + u"}}"_s << 0 << u"n"_s << Long << 0;
 }
 
-void Tst_badinput::clipboardTexts() {
+void TestBadinput::clipboardTexts() {
     QFETCH(QString, text);
     QFETCH(int, tab);
     QFETCH(QString, name);
     QFETCH(QString, title);
     QFETCH(int, warnings);
-    TTempUser User;
-    TRecordingMessageSink Sink;
-    TDM_ArrRef Store(nullptr, u":/data/Templates.ini"_s);
-    TFCitomatic Window(Store);
+    TempUser User;
+    RecordingMessageSink Sink;
+    TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
+    MainWindow Window(Store);
     Window.show();
     Window.CB_Language->setCurrentIndex(1);
-    Window.CB_LanguageChange();
-    Window.PageControl1->setCurrentIndex(2);
+    Window.selectLanguage();
+    Window.Tabs->setCurrentIndex(2);
     Box(Window.FrCiteWeb, "E_title")->setText(u"kept"_s);
     Window.E_Name->setText(u"n"_s);
 
     QGuiApplication::clipboard()->setText(text);
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
-    QCOMPARE(Window.PageControl1->currentIndex(), tab < 0 ? 2 : tab);
+    QCOMPARE(Window.Tabs->currentIndex(), tab < 0 ? 2 : tab);
     QCOMPARE(Window.E_Name->text(), name);
     QCOMPARE(Box(Window.FrCiteWeb, "E_title")->text(), title);
-    QCOMPARE(CountOf(Sink, TMsgDlgType::mtWarning), warnings);
+    QCOMPARE(CountOf(Sink, MsgDlgType::mtWarning), warnings);
     QCOMPARE(Sink.Entries.size(), warnings);
     if (tab < 0)
         return;
@@ -199,7 +200,7 @@ void Tst_badinput::clipboardTexts() {
 
 // Positions beyond the screen and language numbers out of range one by one are
 // read by the placement's and the main window's own tests.
-void Tst_badinput::settingsFiles_data() {
+void TestBadinput::settingsFiles_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("autoSave");
@@ -215,22 +216,22 @@ void Tst_badinput::settingsFiles_data() {
     QTest::newRow("binary file") << RandomBytes(65536, 13) << 1 << true;
 }
 
-void Tst_badinput::settingsFiles() {
+void TestBadinput::settingsFiles() {
     QFETCH(QByteArray, settings);
     QFETCH(int, language);
     QFETCH(bool, autoSave);
-    TTempUser User;
+    TempUser User;
     QVERIFY(QDir().mkpath(User.File(QString())));
     QVERIFY(WriteBytes(User.File(u"citomat.ini"_s), settings));
-    TRecordingMessageSink Sink;
-    TDM_ArrRef Store(nullptr, u":/data/Templates.ini"_s);
+    RecordingMessageSink Sink;
+    TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
     {
-        TFCitomatic Window(Store);
+        MainWindow Window(Store);
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
         QCOMPARE(Window.CB_Language->currentIndex(), language);
         QCOMPARE(Store.Lang(), language);
-        QCOMPARE(Window.FrEditMemo->CB_AutoSave->isChecked(), autoSave);
+        QCOMPARE(Window.CreatedFrame->CB_AutoSave->isChecked(), autoSave);
         const QRect Screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(Screen.contains(Window.frameGeometry().topLeft()),
                  qPrintable(u"%1,%2"_s.arg(Window.x()).arg(Window.y())));
@@ -239,7 +240,7 @@ void Tst_badinput::settingsFiles() {
     }
     QVERIFY(Sink.Entries.isEmpty());
     // Written back as sound values.
-    const TNewIniFile0 Written(User.File(u"citomat.ini"_s));
+    const TypedIniFile Written(User.File(u"citomat.ini"_s));
     QCOMPARE(Written.ReadInteger(u"Options"_s, u"Language"_s, -1), language);
     QVERIFY(Written.ReadInteger(u"PS_Main"_s, u"X"_s, -1000) >= 0);
     QVERIFY(Written.ReadInteger(u"PS_Main"_s, u"Y"_s, -1000) >= 0);
@@ -247,7 +248,7 @@ void Tst_badinput::settingsFiles() {
 
 // A folder in place of the page, a file with NUL bytes and an unreadable file
 // are read by the page's own tests.
-void Tst_badinput::createdPageFiles_data() {
+void TestBadinput::createdPageFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // why it is refused; empty: it loads
 
@@ -257,7 +258,7 @@ void Tst_badinput::createdPageFiles_data() {
     QTest::newRow("endless device") << u"device"_s << u"it is not a regular file"_s;
 }
 
-void Tst_badinput::createdPageFiles() {
+void TestBadinput::createdPageFiles() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     QTemporaryDir Dir;
@@ -278,11 +279,11 @@ void Tst_badinput::createdPageFiles() {
     }
     const qint64 Size = QFileInfo(FN).size();
 
-    TRecordingMessageSink Sink;
+    RecordingMessageSink Sink;
     QWidget Window;
-    auto* Page = new TFrEditMemoS(&Window);
+    auto* Page = new CreatedPage(&Window);
     (new QVBoxLayout(&Window))->addWidget(Page);
-    Page->FrameCreate();
+    Page->Setup();
     Page->SetFileName(FN);
     Page->SetText(u"kept"_s);
     // As at start, with automatic save on: read before the window shows.
@@ -294,7 +295,7 @@ void Tst_badinput::createdPageFiles() {
         QVERIFY(Sink.Entries.isEmpty());
         // Written back whole at close: nothing was lost on the way.
         Page->SetModified(true);
-        QVERIFY(Page->SavedIsRequired());
+        QVERIFY(Page->SaveBeforeClose());
         QVERIFY(ReadBytes(FN) == Bytes);
         return;
     }
@@ -302,7 +303,7 @@ void Tst_badinput::createdPageFiles() {
     QVERIFY2(Sink.Entries.first().Text.contains(reason), qPrintable(Sink.Entries.first().Text));
     QCOMPARE(Page->Text(), u"kept"_s);
     // Not written over at close: the window says so and stays.
-    QVERIFY(!Page->SavedIsRequired());
+    QVERIFY(!Page->SaveBeforeClose());
     QCOMPARE(QFileInfo(FN).size(), Size);
     if (kind == u"pipe")
         QVERIFY(IsSpecial(FN, S_IFIFO));
@@ -313,7 +314,7 @@ void Tst_badinput::createdPageFiles() {
 // Standard input that is not UTF-8 is read as files are: UTF-16 by its mark,
 // else Windows-1252, and the output is UTF-8. Conversion of such articles is
 // tested with the convert command.
-void Tst_badinput::commandLineInput_data() {
+void TestBadinput::commandLineInput_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("status");
@@ -341,7 +342,7 @@ void Tst_badinput::commandLineInput_data() {
         << u"No citation template"_s;
 }
 
-void Tst_badinput::commandLineInput() {
+void TestBadinput::commandLineInput() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(int, status);
@@ -361,5 +362,5 @@ void Tst_badinput::commandLineInput() {
     QVERIFY2(err.isEmpty() ? Err.isEmpty() : Err.contains(err), qPrintable(Err));
 }
 
-QTEST_MAIN(Tst_badinput)
+QTEST_MAIN(TestBadinput)
 #include "tst_badinput.moc"

@@ -16,33 +16,34 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/ConvertDialog.h"
-#include "app/FCitomatic.h"
-#include "created/xFEdiMemoS.h"
-#include "model/DMArrRef.h"
+#include "base/MessageSink.h"
+#include "created/CreatedPage.h"
 #include "reliability/FaultKit.h"
 #include "reliability/TempUser.h"
-#include "support/Messages.h"
+#include "store/TemplateStore.h"
+#include "support/RecordingMessageSink.h"
+#include "windows/ConvertDialog.h"
+#include "windows/MainWindow.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class TFault { MissingFolder, ParentIsFile, FullDisk, SizeLimit, Device, Pipe };
+enum class FaultKind { MissingFolder, ParentIsFile, FullDisk, SizeLimit, Device, Pipe };
 
-const char* FaultName(TFault F) {
+const char* FaultName(FaultKind F) {
     switch (F) {
-    case TFault::MissingFolder:
+    case FaultKind::MissingFolder:
         return "missing folder";
-    case TFault::ParentIsFile:
+    case FaultKind::ParentIsFile:
         return "a file as its folder";
-    case TFault::FullDisk:
+    case FaultKind::FullDisk:
         return "full disk";
-    case TFault::SizeLimit:
+    case FaultKind::SizeLimit:
         return "file size limit";
-    case TFault::Device:
+    case FaultKind::Device:
         return "full device as the file";
-    case TFault::Pipe:
+    case FaultKind::Pipe:
         return "pipe as the file";
     }
     return "";
@@ -50,18 +51,18 @@ const char* FaultName(TFault F) {
 
 // What the system says for each fault; a device or a pipe is refused before
 // anything is written.
-QString Reason(TFault F) {
+QString Reason(FaultKind F) {
     switch (F) {
-    case TFault::MissingFolder:
+    case FaultKind::MissingFolder:
         return qt_error_string(ENOENT);
-    case TFault::ParentIsFile:
+    case FaultKind::ParentIsFile:
         return qt_error_string(ENOTDIR);
-    case TFault::FullDisk:
+    case FaultKind::FullDisk:
         return qt_error_string(ENOSPC);
-    case TFault::SizeLimit:
+    case FaultKind::SizeLimit:
         return qt_error_string(EFBIG);
-    case TFault::Device:
-    case TFault::Pipe:
+    case FaultKind::Device:
+    case FaultKind::Pipe:
         break;
     }
     return u"it is not a regular file"_s;
@@ -74,18 +75,18 @@ const QByteArray PlainFile = "a plain file where a folder should be\n";
 
 // A file Name in Folder (which does not exist yet), set up so that writing it
 // fails as Fault says; Old, when not null, is the file's present content.
-class TScene {
+class FaultScene {
 public:
-    TScene(TFault Fault, const QString& Folder, const QString& Name, const QByteArray& Old)
+    FaultScene(FaultKind Fault, const QString& Folder, const QString& Name, const QByteArray& Old)
         : FFault(Fault), FFolder(Folder), FOld(Old), Path(Folder + u'/' + Name) {
         switch (Fault) {
-        case TFault::MissingFolder:
+        case FaultKind::MissingFolder:
             return;
-        case TFault::ParentIsFile:
+        case FaultKind::ParentIsFile:
             WriteBytes(Folder, PlainFile);
             return;
-        case TFault::FullDisk:
-            FDisk = std::make_unique<TFullDisk>(Folder);
+        case FaultKind::FullDisk:
+            FDisk = std::make_unique<FullDiskMount>(Folder);
             if (!FDisk->Mounted()) {
                 Skip = u"this process may not mount a small file system"_s;
                 return;
@@ -94,17 +95,17 @@ public:
                 WriteBytes(Path, Old);
             FDisk->Fill();
             break;
-        case TFault::SizeLimit:
+        case FaultKind::SizeLimit:
             QDir().mkpath(Folder);
             if (!Old.isNull())
                 WriteBytes(Path, Old);
             break;
-        case TFault::Device:
+        case FaultKind::Device:
             QDir().mkpath(Folder);
             if (!MakeFullDevice(Path))
                 Skip = u"this process may not make a device"_s;
             break;
-        case TFault::Pipe:
+        case FaultKind::Pipe:
             QDir().mkpath(Folder);
             if (!MakePipe(Path))
                 Skip = u"this process may not make a pipe"_s;
@@ -114,30 +115,31 @@ public:
     }
 
     // The size limit, for as long as the write the scene is made for.
-    std::unique_ptr<TSizeLimit> Limit() const {
-        return FFault == TFault::SizeLimit ? std::make_unique<TSizeLimit>(SizeLimitBytes) : nullptr;
+    std::unique_ptr<FileSizeLimit> Limit() const {
+        return FFault == FaultKind::SizeLimit ? std::make_unique<FileSizeLimit>(SizeLimitBytes)
+                                              : nullptr;
     }
 
     // Nothing changed where the file is, and nothing was left beside it.
     void VerifyUntouched() const {
         switch (FFault) {
-        case TFault::MissingFolder:
+        case FaultKind::MissingFolder:
             QVERIFY(!QFileInfo::exists(FFolder));
             return;
-        case TFault::ParentIsFile:
+        case FaultKind::ParentIsFile:
             QCOMPARE(ReadBytes(FFolder), PlainFile);
             return;
-        case TFault::FullDisk:
-        case TFault::SizeLimit:
+        case FaultKind::FullDisk:
+        case FaultKind::SizeLimit:
             if (FOld.isNull())
                 QVERIFY(!QFileInfo::exists(Path));
             else
                 QCOMPARE(ReadBytes(Path), FOld);
             break;
-        case TFault::Device:
+        case FaultKind::Device:
             QVERIFY(IsSpecial(Path, S_IFCHR));
             break;
-        case TFault::Pipe:
+        case FaultKind::Pipe:
             QVERIFY(IsSpecial(Path, S_IFIFO));
             break;
         }
@@ -145,10 +147,10 @@ public:
     }
 
 private:
-    TFault FFault;
+    FaultKind FFault;
     QString FFolder;
     QByteArray FOld;
-    std::unique_ptr<TFullDisk> FDisk;
+    std::unique_ptr<FullDiskMount> FDisk;
     QStringList FBefore;
 
 public:
@@ -157,10 +159,10 @@ public:
 };
 
 // The error messages shown, one text.
-QString Errors(const TRecordingMessageSink& Sink) {
+QString Errors(const RecordingMessageSink& Sink) {
     QStringList L;
     for (const auto& E : Sink.Entries)
-        if (E.Kind == TMsgDlgType::mtError)
+        if (E.Kind == MsgDlgType::mtError)
             L << E.Text;
     return L.join(u"\n--\n"_s);
 }
@@ -174,8 +176,8 @@ QString PageText() {
     return S;
 }
 
-void AddFaultRows(std::initializer_list<TFault> Faults) {
-    for (TFault F : Faults)
+void AddFaultRows(std::initializer_list<FaultKind> Faults) {
+    for (FaultKind F : Faults)
         QTest::newRow(FaultName(F)) << int(F) << Reason(F);
 }
 
@@ -184,7 +186,7 @@ const QString Article = u"Text.<ref>{{cite web |url=http://a.org |title=A }}</re
 
 } // namespace
 
-class Tst_faultinjection : public QObject {
+class TestFaultinjection : public QObject {
     Q_OBJECT
 
 private slots:
@@ -201,39 +203,39 @@ private slots:
     void commandLineOutput();
 };
 
-void Tst_faultinjection::cleanup() {
-    TTextFileDialog::SetChooser({});
+void TestFaultinjection::cleanup() {
+    TextFileDialog::SetChooser({});
 }
 
 // The page's missing folder and a folder as its name are tested with the page
 // itself; these are the faults of a real disk and of special files.
-void Tst_faultinjection::createdPage_data() {
+void TestFaultinjection::createdPage_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("viaSaveAs");
     for (const bool SaveAs : {false, true}) {
-        for (TFault F : {TFault::ParentIsFile, TFault::FullDisk, TFault::SizeLimit, TFault::Device,
-                         TFault::Pipe})
+        for (FaultKind F : {FaultKind::ParentIsFile, FaultKind::FullDisk, FaultKind::SizeLimit,
+                            FaultKind::Device, FaultKind::Pipe})
             QTest::newRow(QByteArray(QByteArray(FaultName(F)) + (SaveAs ? ", Save as" : ", close"))
                               .constData())
                 << int(F) << Reason(F) << SaveAs;
     }
 }
 
-void Tst_faultinjection::createdPage() {
+void TestFaultinjection::createdPage() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
     QFETCH(bool, viaSaveAs);
     QTemporaryDir Dir;
-    TScene Scene(TFault(fault), Dir.filePath(u"page"_s), u"Save.txt"_s,
-                 "old page, to be kept whole\r\n");
+    FaultScene Scene(FaultKind(fault), Dir.filePath(u"page"_s), u"Save.txt"_s,
+                     "old page, to be kept whole\r\n");
     if (!Scene.Skip.isEmpty())
         QSKIP(qPrintable(Scene.Skip));
-    TRecordingMessageSink Sink;
+    RecordingMessageSink Sink;
     QWidget Window;
-    auto* Page = new TFrEditMemoS(&Window);
+    auto* Page = new CreatedPage(&Window);
     (new QVBoxLayout(&Window))->addWidget(Page);
-    Page->FrameCreate();
+    Page->Setup();
     Window.show();
     const QString Text = PageText();
     Page->SetText(Text);
@@ -243,12 +245,12 @@ void Tst_faultinjection::createdPage() {
     {
         const auto Limit = Scene.Limit();
         if (viaSaveAs) {
-            TTextFileDialog::SetChooser(
-                [&](TTextFileDialog::TKind, const QString&) { return Scene.Path; });
+            TextFileDialog::SetChooser(
+                [&](TextFileDialog::DialogKind, const QString&) { return Scene.Path; });
             Page->TB_SaveAs->click();
         } else {
             Page->SetFileName(Scene.Path);
-            MayClose = Page->SavedIsRequired();
+            MayClose = Page->SaveBeforeClose();
         }
     }
     QVERIFY(!MayClose);
@@ -263,30 +265,30 @@ void Tst_faultinjection::createdPage() {
 
 // The settings folder is made when it is missing, so only the other faults can
 // stop the settings from being written.
-void Tst_faultinjection::settingsAtExit_data() {
+void TestFaultinjection::settingsAtExit_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("reason");
-    AddFaultRows({TFault::ParentIsFile, TFault::FullDisk, TFault::SizeLimit});
+    AddFaultRows({FaultKind::ParentIsFile, FaultKind::FullDisk, FaultKind::SizeLimit});
     // Already refused when read at start, and then never written over.
     const QString Unread = u"it could not be read, and writing would lose its content"_s;
-    QTest::newRow(FaultName(TFault::Device)) << int(TFault::Device) << Unread;
-    QTest::newRow(FaultName(TFault::Pipe)) << int(TFault::Pipe) << Unread;
+    QTest::newRow(FaultName(FaultKind::Device)) << int(FaultKind::Device) << Unread;
+    QTest::newRow(FaultName(FaultKind::Pipe)) << int(FaultKind::Pipe) << Unread;
 }
 
-void Tst_faultinjection::settingsAtExit() {
+void TestFaultinjection::settingsAtExit() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
-    TTempUser User;
+    TempUser User;
     const QByteArray Old = "[Options]\r\nLanguage=3\r\nMinimizeAfterCopy=0\r\n\r\n";
-    TScene Scene(TFault(fault), User.Root.filePath(u"alice"_s), u"citomat.ini"_s, Old);
+    FaultScene Scene(FaultKind(fault), User.Root.filePath(u"alice"_s), u"citomat.ini"_s, Old);
     if (!Scene.Skip.isEmpty())
         QSKIP(qPrintable(Scene.Skip));
-    TRecordingMessageSink Sink;
+    RecordingMessageSink Sink;
     {
-        TDM_ArrRef Store(nullptr, u":/data/Templates.ini"_s);
-        auto Window = std::make_unique<TFCitomatic>(Store);
+        TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
+        auto Window = std::make_unique<MainWindow>(Store);
         Window->CB_Language->setCurrentIndex(1);
-        Window->FrEditMemo->AppendLine(u"<ref>collected</ref>"_s);
+        Window->CreatedFrame->AppendLine(u"<ref>collected</ref>"_s);
         const auto Limit = Scene.Limit();
         Window.reset(); // the settings are written as the window goes
     }
@@ -299,64 +301,65 @@ void Tst_faultinjection::settingsAtExit() {
 // A first start writes the built-in template file for the user to edit. When
 // that fails, no cut file is left where the next start would read it, and the
 // program goes on with the built-in vocabulary.
-void Tst_faultinjection::templatesAtFirstStart_data() {
+void TestFaultinjection::templatesAtFirstStart_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("reason");
-    AddFaultRows({TFault::ParentIsFile, TFault::FullDisk, TFault::SizeLimit});
+    AddFaultRows({FaultKind::ParentIsFile, FaultKind::FullDisk, FaultKind::SizeLimit});
 }
 
-void Tst_faultinjection::templatesAtFirstStart() {
+void TestFaultinjection::templatesAtFirstStart() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
-    TTempUser User(true);
+    TempUser User(true);
     const QString Folder = User.Root.filePath(u"config/citomat"_s);
     QVERIFY(QDir().mkpath(User.Root.filePath(u"config"_s)));
-    TScene Scene(TFault(fault), Folder, u"Templates.ini"_s, QByteArray());
+    FaultScene Scene(FaultKind(fault), Folder, u"Templates.ini"_s, QByteArray());
     if (!Scene.Skip.isEmpty())
         QSKIP(qPrintable(Scene.Skip));
-    TRecordingMessageSink Sink;
-    std::unique_ptr<TDM_ArrRef> Store;
+    RecordingMessageSink Sink;
+    std::unique_ptr<TemplateStore> Store;
     {
         const auto Limit = Scene.Limit();
-        Store = std::make_unique<TDM_ArrRef>();
+        Store = std::make_unique<TemplateStore>();
     }
-    QCOMPARE(Store->TemplatesFN(), Scene.Path);
+    QCOMPARE(Store->TemplatesFile(), Scene.Path);
     const QString Message = Errors(Sink);
     QCOMPARE(Sink.Entries.size(), 1);
     QVERIFY2(Message.contains(reason) && Message.contains(Folder), qPrintable(Message));
     Scene.VerifyUntouched();
-    QCOMPARE(Store->SL_Langs().size(), 6);
-    TFCitomatic Window(*Store);
+    QCOMPARE(Store->LangNames().size(), 6);
+    MainWindow Window(*Store);
     QCOMPARE(Window.CB_Language->count(), 6);
 }
 
-void Tst_faultinjection::convertedArticle_data() {
+void TestFaultinjection::convertedArticle_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("reason");
-    AddFaultRows({TFault::MissingFolder, TFault::ParentIsFile, TFault::FullDisk, TFault::SizeLimit,
-                  TFault::Device, TFault::Pipe});
+    AddFaultRows({FaultKind::MissingFolder, FaultKind::ParentIsFile, FaultKind::FullDisk,
+                  FaultKind::SizeLimit, FaultKind::Device, FaultKind::Pipe});
 }
 
-void Tst_faultinjection::convertedArticle() {
+void TestFaultinjection::convertedArticle() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
     QTemporaryDir Dir;
-    TScene Scene(TFault(fault), Dir.filePath(u"out"_s), u"article.txt"_s, "old article\n");
+    FaultScene Scene(FaultKind(fault), Dir.filePath(u"out"_s), u"article.txt"_s, "old article\n");
     if (!Scene.Skip.isEmpty())
         QSKIP(qPrintable(Scene.Skip));
-    TRecordingMessageSink Sink;
-    TDM_ArrRef Store(nullptr, u":/data/Templates.ini"_s);
-    TFConvertArticle Dialog(Store);
+    RecordingMessageSink Sink;
+    TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
+    ConvertDialog Dialog(Store);
     Dialog.CB_Target->setCurrentIndex(3);
     Dialog.M_Source->setPlainText(Article);
-    QVERIFY(Dialog.B_ConvertClick());
+    QVERIFY(Dialog.convert());
     const QString Result = Dialog.M_Result->toPlainText();
     QVERIFY(Result.contains(u"Lien web"_s));
-    TTextFileDialog::SetChooser([&](TTextFileDialog::TKind, const QString&) { return Scene.Path; });
+    TextFileDialog::SetChooser(
+        [&](TextFileDialog::DialogKind, const QString&) { return Scene.Path; });
     bool Saved = true;
     {
         const auto Limit = Scene.Limit();
-        Saved = Dialog.B_SaveAsClick();
+        Saved = Dialog.saveResultAs();
     }
     QVERIFY(!Saved);
     QCOMPARE(Sink.Entries.size(), 1);
@@ -371,25 +374,26 @@ void Tst_faultinjection::convertedArticle() {
 // A file as the output's folder and a pipe as the output are tested with the
 // command itself. A device is written to, never replaced, so the full device
 // fails on its first write.
-void Tst_faultinjection::commandLineOutput_data() {
+void TestFaultinjection::commandLineOutput_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("reason");
-    AddFaultRows({TFault::MissingFolder, TFault::FullDisk, TFault::SizeLimit});
-    QTest::newRow(FaultName(TFault::Device)) << int(TFault::Device) << qt_error_string(ENOSPC);
+    AddFaultRows({FaultKind::MissingFolder, FaultKind::FullDisk, FaultKind::SizeLimit});
+    QTest::newRow(FaultName(FaultKind::Device))
+        << int(FaultKind::Device) << qt_error_string(ENOSPC);
 }
 
-void Tst_faultinjection::commandLineOutput() {
+void TestFaultinjection::commandLineOutput() {
     QFETCH(int, fault);
     QFETCH(QString, reason);
     QTemporaryDir Dir;
     const QString In = Dir.filePath(u"in.wiki"_s);
     QVERIFY(WriteBytes(In, Article.toUtf8()));
-    TScene Scene(TFault(fault), Dir.filePath(u"out"_s), u"article.wiki"_s, "old article\n");
+    FaultScene Scene(FaultKind(fault), Dir.filePath(u"out"_s), u"article.wiki"_s, "old article\n");
     if (!Scene.Skip.isEmpty())
         QSKIP(qPrintable(Scene.Skip));
     QProcess Cli;
-    if (TFault(fault) == TFault::SizeLimit)
-        Cli.setChildProcessModifier([] { TSizeLimit::Apply(SizeLimitBytes); });
+    if (FaultKind(fault) == FaultKind::SizeLimit)
+        Cli.setChildProcessModifier([] { FileSizeLimit::Apply(SizeLimitBytes); });
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s,
                u"-o"_s, Scene.Path, In});
@@ -401,5 +405,5 @@ void Tst_faultinjection::commandLineOutput() {
     Scene.VerifyUntouched();
 }
 
-QTEST_MAIN(Tst_faultinjection)
+QTEST_MAIN(TestFaultinjection)
 #include "tst_faultinjection.moc"

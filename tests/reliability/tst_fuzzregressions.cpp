@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-class Tst_fuzzregressions : public QObject {
+class TestFuzzregressions : public QObject {
     Q_OBJECT
 
 private slots:
@@ -20,12 +20,12 @@ private slots:
     void replay();
 };
 
-void Tst_fuzzregressions::replay_data() {
+void TestFuzzregressions::replay_data() {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("file"); // empty: the empty input
     const QDir Root(QStringLiteral(CITOMAT_SOURCE_DIR "/fuzz/regressions"));
     int Index = 0;
-    for (const CitomatFuzz::TTarget& T : CitomatFuzz::Targets()) {
+    for (const CitomatFuzz::FuzzTarget& T : CitomatFuzz::Targets()) {
         const QString Name = QString::fromLatin1(T.Name);
         QTest::addRow("%s: empty input", T.Name) << Index << QString();
         QStringList Files;
@@ -39,7 +39,7 @@ void Tst_fuzzregressions::replay_data() {
     }
 }
 
-void Tst_fuzzregressions::replay() {
+void TestFuzzregressions::replay() {
     QFETCH(int, target);
     QFETCH(QString, file);
     QByteArray Data;
@@ -48,7 +48,7 @@ void Tst_fuzzregressions::replay() {
         QVERIFY2(F.open(QIODevice::ReadOnly), qPrintable(F.errorString()));
         Data = F.readAll();
     }
-    const CitomatFuzz::TTarget& T = CitomatFuzz::Targets()[size_t(target)];
+    const CitomatFuzz::FuzzTarget& T = CitomatFuzz::Targets()[size_t(target)];
     try {
         T.Run(Data);
     } catch (const std::exception& E) {
@@ -56,5 +56,5 @@ void Tst_fuzzregressions::replay() {
     }
 }
 
-QTEST_GUILESS_MAIN(Tst_fuzzregressions)
+QTEST_GUILESS_MAIN(TestFuzzregressions)
 #include "tst_fuzzregressions.moc"

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
 #include <csignal>
 
 #include "reliability/FaultKit.h"
@@ -77,7 +76,7 @@ void Kill(QProcess& Writer) {
 
 } // namespace
 
-class Tst_killedwriter : public QObject {
+class TestKilledwriter : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,7 +84,7 @@ private slots:
     void killedAtRandom();
 };
 
-void Tst_killedwriter::killedAtRandom_data() {
+void TestKilledwriter::killedAtRandom_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kills");
@@ -93,7 +92,7 @@ void Tst_killedwriter::killedAtRandom_data() {
     QTest::newRow("Created page") << u"page"_s << u"Save.txt"_s << 40;
 }
 
-void Tst_killedwriter::killedAtRandom() {
+void TestKilledwriter::killedAtRandom() {
     QFETCH(QString, mode);
     QFETCH(QString, name);
     QFETCH(int, kills);
@@ -154,5 +153,5 @@ void Tst_killedwriter::killedAtRandom() {
           kills, SaveMicroseconds, New, Old, qlonglong(Left.size()));
 }
 
-QTEST_GUILESS_MAIN(Tst_killedwriter)
+QTEST_GUILESS_MAIN(TestKilledwriter)
 #include "tst_killedwriter.moc"

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/TemplateSet.h"
-#include "support/IniFiles.h"
+#include "citation/TemplateSet.h"
+#include "files/TypedIniFile.h"
 
 // The built-in template file, loaded once per test program.
-inline const TTemplateSet& BuiltInSet() {
-    static TTemplateSet Set;
+inline const TemplateSet& BuiltInSet() {
+    static TemplateSet Set;
     if (Set.LangCount() == 0)
-        Set.Load(TNewIniFile0(QStringLiteral(":/data/Templates.ini")));
+        Set.Load(TypedIniFile(QStringLiteral(":/data/Templates.ini")));
     return Set;
 }

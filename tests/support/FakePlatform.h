@@ -4,17 +4,17 @@
 
 #include <QHash>
 
-#include "support/Platform.h"
+#include "base/Platform.h"
 
 // A system that answers as the test says; installed for its lifetime.
-class TFakePlatform : public TPlatform {
+class FakePlatform : public Platform {
 public:
-    TFakePlatform() : FPrevious(SetPlatform(this)) {}
-    ~TFakePlatform() override { SetPlatform(FPrevious); }
-    TFakePlatform(const TFakePlatform&) = delete;
-    TFakePlatform& operator=(const TFakePlatform&) = delete;
+    FakePlatform() : FPrevious(SetPlatform(this)) {}
+    ~FakePlatform() override { SetPlatform(FPrevious); }
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
 
-    TOsVersionInfo OsVersion() const override { return Version; }
+    OsVersionInfo OsVersion() const override { return Version; }
     bool IsWindows() const override { return Windows; }
     QString Env(const QString& Name) const override { return Vars.value(Name); }
     QString UserName() const override { return QStringLiteral("alice"); }
@@ -23,7 +23,7 @@ public:
     QLocale::Language InterfaceLanguage() const override { return Language; }
     QString ShortDateFormat() const override { return QStringLiteral("dd/MM/yyyy"); }
 
-    TOsVersionInfo Version;
+    OsVersionInfo Version;
     bool Windows = true;
     QHash<QString, QString> Vars;
     QString CdRom;
@@ -31,5 +31,5 @@ public:
     QLocale::Language Language = QLocale::English;
 
 private:
-    TPlatform* FPrevious;
+    Platform* FPrevious;
 };

@@ -1,0 +1,628 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ConvertCommand.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstring>
+#include <fcntl.h>
+
+#include "CliApp.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <memory>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "base/Translation.h"
+#include "citation/TemplateSet.h"
+#include "convert/ArticleConversion.h"
+#include "text/TextEncoding.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const ConvertUsage =
+    "Usage: citomat-cli [--templates FILE] convert --to CODE [--lossy] [--report text|json]\n"
+    "                   [-o OUT] [FILE]\n";
+
+// Inputs larger than this show a progress bar on a terminal.
+constexpr qsizetype ProgressBarFrom = 1024 * 1024;
+
+// Why the command stopped early, and with which status.
+struct StopRequest {
+    int Status;
+    QString Message;
+};
+
+struct ConvertArgs {
+    QString Target;
+    bool Lossy = false;
+    bool Json = false;
+    QString OutFile;
+    QString InFile; // empty: standard input
+};
+
+ConvertArgs ParseArgs(const QStringList& Args) {
+    ConvertArgs O;
+    bool HaveFile = false;
+    bool OutGiven = false;
+    for (qsizetype I = 0; I < Args.size(); ++I) {
+        const QString& A = Args.at(I);
+        // "--name VALUE" or "--name=VALUE"
+        auto Value = [&](const QString& Name, QString& Into) {
+            if (A == Name) {
+                if (I + 1 >= Args.size())
+                    throw StopRequest{csUsage, FormatS(tr_("Option %s needs a value"), {Name})};
+                Into = Args.at(++I);
+                return true;
+            }
+            if (Name.startsWith(u"--"_s) && A.startsWith(Name + u'=')) {
+                Into = A.mid(Name.size() + 1);
+                return true;
+            }
+            return false;
+        };
+        QString Report;
+        if (Value(u"--to"_s, O.Target))
+            continue;
+        if (Value(u"-o"_s, O.OutFile) || Value(u"--output"_s, O.OutFile)) {
+            OutGiven = true;
+            continue;
+        }
+        if (Value(u"--report"_s, Report)) {
+            if (Report != u"text"_s && Report != u"json"_s)
+                throw StopRequest{csUsage,
+                                  FormatS(tr_("--report takes text or json, not %s"), {Report})};
+            O.Json = Report == u"json"_s;
+            continue;
+        }
+        if (A == u"--lossy"_s) {
+            O.Lossy = true;
+            continue;
+        }
+        if (A.startsWith(u'-') && A != u"-"_s)
+            throw StopRequest{csUsage, FormatS(tr_("Unknown option %s"), {A})};
+        if (HaveFile)
+            throw StopRequest{csUsage,
+                              FormatS(tr_("Unexpected argument %s: convert reads one file"), {A})};
+        HaveFile = true;
+        O.InFile = A == u"-"_s ? QString() : A;
+    }
+    if (O.Target.isEmpty())
+        throw StopRequest{csUsage, tr_("convert needs --to CODE")};
+    if (OutGiven && O.OutFile.isEmpty())
+        throw StopRequest{csUsage, tr_("-o needs a file name")};
+    return O;
+}
+
+// Maps the pages of a mapped file all at once: taking them one fault at a time
+// costs more than reading the text.
+void Populate(uchar* Mapped, qint64 Size) {
+#if defined(MADV_POPULATE_READ)
+    ::madvise(Mapped, size_t(Size), MADV_POPULATE_READ);
+#else
+    Q_UNUSED(Mapped);
+    Q_UNUSED(Size);
+#endif
+}
+
+// The input's bytes. A regular file is mapped rather than read, which spares
+// a copy of a large article; anything else is read whole.
+class ArticleInput {
+public:
+    ArticleInput(const ConvertArgs& O, QIODevice& In);
+    const QByteArray& Bytes() const { return FBytes; }
+    // Drops the bytes once nothing needs them any more.
+    void Release() {
+        FBytes = QByteArray();
+        FFile.close();
+    }
+
+private:
+    QFile FFile;
+    QByteArray FBytes;
+};
+
+ArticleInput::ArticleInput(const ConvertArgs& O, QIODevice& In) {
+    if (O.InFile.isEmpty()) {
+        // Standard input redirected from a file can be mapped like a named one.
+        if (auto* File = qobject_cast<QFile*>(&In); File && !File->isSequential()) {
+            const qint64 Size = File->size() - File->pos();
+            if (uchar* Mapped = Size > 0 ? File->map(File->pos(), Size) : nullptr) {
+                Populate(Mapped, Size);
+                FBytes =
+                    QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
+                return;
+            }
+        }
+        FBytes = In.readAll();
+        const auto* File = qobject_cast<QFileDevice*>(&In);
+        if (File && File->error() != QFileDevice::NoError)
+            throw StopRequest{
+                csError, FormatS(tr_("Cannot read standard input: %s"), {File->errorString()})};
+        return;
+    }
+    if (QFileInfo(O.InFile).isDir())
+        throw StopRequest{csError, FormatS(tr_("Cannot read %s: it is a folder"), {O.InFile})};
+    FFile.setFileName(O.InFile);
+    if (!FFile.open(QIODevice::ReadOnly))
+        throw StopRequest{csError,
+                          FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
+    const qint64 Size = FFile.size();
+    uchar* Mapped = Size > 0 && !FFile.isSequential() ? FFile.map(0, Size) : nullptr;
+    if (Mapped) {
+        Populate(Mapped, Size);
+        FBytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
+        return;
+    }
+    FBytes = FFile.readAll();
+    if (FFile.error() != QFileDevice::NoError)
+        throw StopRequest{csError,
+                          FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
+}
+
+// What a look at every byte of an input tells.
+struct ByteScanner {
+    bool HasNul = false; // a text file has no NUL byte: this looks binary
+    bool Utf8 = true;    // UTF-8 by the rule the text reader applies
+};
+
+// One look at every byte for both questions, a piece at a time so that the
+// piece is still in the cache for the second look. Pieces end before an ASCII
+// byte, which no UTF-8 sequence spans, and the decoder judges each whole piece,
+// so that its verdict is the reader's.
+ByteScanner ScanBytes(QByteArrayView Bytes) {
+    constexpr qsizetype Piece = 64 * 1024;
+    ByteScanner Scan;
+    std::vector<char16_t> Buffer(size_t(Piece) + 8);
+    qsizetype Pos = 0;
+    while (Pos < Bytes.size()) {
+        qsizetype End = std::min(Bytes.size(), Pos + Piece);
+        while (End < Bytes.size() && End > Pos && static_cast<unsigned char>(Bytes[End]) >= 0x80)
+            --End;
+        if (End == Pos) { // a long run of other bytes: the piece takes all of it
+            End = Pos + Piece;
+            while (End < Bytes.size() && static_cast<unsigned char>(Bytes[End]) >= 0x80)
+                ++End;
+        }
+        const QByteArrayView Part = Bytes.sliced(Pos, End - Pos);
+        if (std::memchr(Part.data(), 0, size_t(Part.size()))) {
+            Scan.HasNul = true;
+            return Scan;
+        }
+        if (Scan.Utf8) {
+            if (Buffer.size() < size_t(Part.size()) + 8)
+                Buffer.resize(size_t(Part.size()) + 8);
+            QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()), Part);
+            Scan.Utf8 = !Decoder.hasError();
+        }
+        Pos = End;
+    }
+    return Scan;
+}
+
+// A bar on the terminal: redrawn when the per-mille figure moves by a step.
+class TerminalProgressBar {
+public:
+    explicit TerminalProgressBar(QIODevice& Err) : FErr(Err) {}
+    ~TerminalProgressBar() { Finish(); }
+
+    bool Update(qsizetype Done, qsizetype Total) {
+        const int Percent = Total > 0 ? int(Done * 100 / Total) : 100;
+        if (Percent == FShown)
+            return true;
+        FShown = Percent;
+        constexpr int Width = 40;
+        const int Filled = Percent * Width / 100;
+        const QString Bar = QString(Filled, u'#') + QString(Width - Filled, u' ');
+        Write(u"\r"_s + FormatS(tr_("converting [%s] %s%"), {Bar, QString::number(Percent)}));
+        return true;
+    }
+
+    void Finish() {
+        if (FShown < 0)
+            return;
+        Write(u"\r"_s + QString(60, u' ') + u"\r"_s);
+        FShown = -1;
+    }
+
+private:
+    void Write(const QString& Text) {
+        FErr.write(Text.toUtf8());
+        if (auto* File = qobject_cast<QFile*>(&FErr))
+            File->flush();
+    }
+
+    QIODevice& FErr;
+    int FShown = -1;
+};
+
+bool IsTerminal(QIODevice& Device) {
+    const auto* File = qobject_cast<QFile*>(&Device);
+    return File && File->handle() >= 0 && isatty(File->handle());
+}
+
+// A translated message cut at its "%s" slots once, then filled many times, in
+// UTF-8.
+class MessagePattern {
+public:
+    explicit MessagePattern(const QString& Text) {
+        for (const QString& Piece : Text.split(u"%s"_s))
+            FPieces.append(Piece.toUtf8());
+    }
+    void AppendTo(QByteArray& Out, std::initializer_list<QByteArrayView> Args) const {
+        auto Arg = Args.begin();
+        for (qsizetype I = 0; I < FPieces.size(); ++I) {
+            Out += FPieces.at(I);
+            if (I + 1 < FPieces.size() && Arg != Args.end())
+                Out += *Arg++;
+        }
+    }
+
+private:
+    QList<QByteArray> FPieces;
+};
+
+// The UTF-8 form of texts that the report repeats: names are shared texts, so
+// one encoding serves every entry that holds the same one.
+class Utf8Cache {
+public:
+    const QByteArray& operator()(const QString& Text) {
+        auto It = FCache.constFind(Text.constData());
+        if (It == FCache.cend())
+            It = FCache.insert(Text.constData(), Text.toUtf8());
+        return *It;
+    }
+
+private:
+    QHash<const QChar*, QByteArray> FCache;
+};
+
+// Text for a device, gathered and written in pieces: a report on a long article
+// may run to megabytes and need not be held whole.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(QIODevice& Device) : FDevice(Device) {}
+    ~ChunkWriter() { Flush(); }
+    QString& Text() { return FText; }
+    // Writes what has gathered once it is large enough.
+    void Step() {
+        if (FText.size() >= 32 * 1024)
+            Flush();
+    }
+    void Flush() {
+        FDevice.write(FText.toUtf8());
+        FText.clear();
+    }
+
+private:
+    QIODevice& FDevice;
+    QString FText;
+};
+
+void WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
+    QString Summary = FormatS(
+        tr_("%s citations found, %s converted to %s, %s kept as they were"),
+        {QString::number(R.Found), QString::number(R.Converted), Target, QString::number(R.Kept)});
+    if (R.Lossy > 0)
+        Summary += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
+    QByteArray Out = Summary.toUtf8() + '\n';
+    // Looked up and encoded once: a long article may list thousands of citations.
+    QByteArray Reasons[int(LossKind::TooDeep) + 1];
+    for (int K = 0; K <= int(LossKind::TooDeep); ++K)
+        Reasons[K] = LossText(LossKind(K)).toUtf8();
+    const MessagePattern Kept(tr_("line %s: %s: kept: %s"));
+    const MessagePattern Lost(tr_("line %s: %s: lost: %s"));
+    const MessagePattern Item(tr_("%s (%s)"));
+    Utf8Cache Utf8;
+    QByteArray Items;
+    for (const CitationResult& C : R.Citations) {
+        if (C.Outcome == CitationOutcome::Converted)
+            continue;
+        Items.clear();
+        for (const ParamLoss& L : C.Losses) {
+            if (!Items.isEmpty())
+                Items += "; ";
+            const QByteArray& Why = Reasons[int(L.Kind)];
+            if (L.Param.isEmpty())
+                Items += Why;
+            else
+                Item.AppendTo(Items, {Utf8(L.Param), Why});
+        }
+        (C.Outcome == CitationOutcome::Kept ? Kept : Lost)
+            .AppendTo(Out, {QByteArray::number(C.Line), Utf8(C.Template), Items});
+        Out += '\n';
+        if (Out.size() >= 64 * 1024) {
+            Err.write(Out);
+            Out.clear();
+        }
+    }
+    Err.write(Out);
+}
+
+// S as a JSON string, quotes included.
+void AppendJsonString(QString& Out, QStringView S) {
+    Out += u'"';
+    for (const QChar C : S) {
+        switch (C.unicode()) {
+        case u'"':
+            Out += u"\\\"";
+            break;
+        case u'\\':
+            Out += u"\\\\";
+            break;
+        case u'\n':
+            Out += u"\\n";
+            break;
+        case u'\r':
+            Out += u"\\r";
+            break;
+        case u'\t':
+            Out += u"\\t";
+            break;
+        default:
+            if (C.unicode() < 0x20)
+                Out += u"\\u00"_s + QString::number(C.unicode(), 16).rightJustified(2, u'0');
+            else
+                Out += C;
+        }
+    }
+    Out += u'"';
+}
+
+// The report as one JSON object on one line, written as it is made.
+void WriteJsonReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
+    ChunkWriter W(Err);
+    QString& Out = W.Text();
+    Out += u"{\"target\":"_s;
+    AppendJsonString(Out, Target);
+    Out += u",\"found\":"_s + QString::number(R.Found) + u",\"converted\":"_s +
+           QString::number(R.Converted) + u",\"kept\":"_s + QString::number(R.Kept) +
+           u",\"lossy\":"_s + QString::number(R.Lossy) + u",\"citations\":["_s;
+    bool First = true;
+    for (const CitationResult& C : R.Citations) {
+        if (C.Outcome == CitationOutcome::Converted)
+            continue;
+        if (!First)
+            Out += u',';
+        First = false;
+        Out += u"{\"line\":"_s + QString::number(C.Line) + u",\"template\":"_s;
+        AppendJsonString(Out, C.Template);
+        Out += u",\"outcome\":\""_s + OutcomeKey(C.Outcome) + u"\",\"parameters\":["_s;
+        for (qsizetype K = 0; K < C.Losses.size(); ++K) {
+            if (K > 0)
+                Out += u',';
+            Out += u"{\"name\":"_s;
+            AppendJsonString(Out, C.Losses.at(K).Param);
+            Out += u",\"reason\":\""_s + LossKey(C.Losses.at(K).Kind) + u"\"}"_s;
+        }
+        Out += u"]}"_s;
+        W.Step();
+    }
+    Out += u"]}\n"_s;
+}
+
+void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
+    qsizetype Pos = 0;
+    while (Pos < Bytes.size()) {
+        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
+        if (Written <= 0)
+            throw StopRequest{csError,
+                              FormatS(tr_("Cannot write %s: %s"), {Where, Device.errorString()})};
+        Pos += Written;
+    }
+}
+
+// Starts the disk writing of a large output while it is still being produced,
+// so that the final sync before the file replaces the old one has little left
+// to wait for.
+class WriteBackFile {
+public:
+    explicit WriteBackFile(QIODevice& Device) : FFile(qobject_cast<QFileDevice*>(&Device)) {}
+    void Wrote(qsizetype Bytes) {
+#if defined(__linux__)
+        FPending += Bytes;
+        if (!FFile || FPending < Step)
+            return;
+        FPending = 0;
+        FFile->flush();
+        if (FFile->handle() >= 0)
+            ::sync_file_range(FFile->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+        Q_UNUSED(Bytes);
+#endif
+    }
+
+private:
+    static constexpr qsizetype Step = 8 * 1024 * 1024;
+    QFileDevice* FFile;
+    qsizetype FPending = 0;
+};
+
+// Converts the input and writes the article to Device in the encoding it came
+// in; returns the report and, when the encoding had to change, a note.
+ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
+                      const ConvertOptions& Options, const ProgressFn& Progress, QIODevice& Device,
+                      const QString& Where, QString& Note) {
+    const QByteArray& Bytes = Input.Bytes();
+    const QString Binary = tr_("The input holds NUL bytes: it looks like a binary file, not "
+                               "wikitext; nothing was converted");
+    const bool Utf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
+    ConvertReport Report;
+    if (!Utf16) {
+        // Most inputs are UTF-8: the conversion starts on that guess while the
+        // bytes are checked beside it, and nothing is written before the check
+        // has agreed.
+        const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
+        const qsizetype Skip = Utf8Bom ? 3 : 0;
+        ByteScanner Scan;
+        std::thread Scanner([&Scan, &Bytes] { Scan = ScanBytes(Bytes); });
+        bool Checked = false, Fits = false;
+        auto Check = [&] {
+            if (!Checked) {
+                Scanner.join();
+                Checked = true;
+                Fits = !Scan.HasNul && (Utf8Bom || Scan.Utf8);
+            }
+            return Fits;
+        };
+        QString Failure;
+        WriteBackFile WriteBack(Device);
+        // The article comes in many small pieces, the text between the calls and
+        // the calls; gathered into large blocks they cost a few writes instead
+        // of thousands.
+        constexpr qsizetype Block = 1024 * 1024;
+        QByteArray Pending;
+        auto Write = [&](QByteArrayView Piece) {
+            WriteAll(Device, Piece, Where);
+            WriteBack.Wrote(Piece.size());
+        };
+        const Utf8Sink Sink = [&](QByteArrayView Piece) {
+            try {
+                if (!Checked) {
+                    if (!Check())
+                        return false;
+                    Pending.reserve(Block);
+                    Pending.append(QByteArrayView(Bytes).first(Skip));
+                }
+                if (Pending.size() + Piece.size() > Block) {
+                    Write(Pending);
+                    Pending.clear();
+                }
+                if (Piece.size() >= Block)
+                    Write(Piece);
+                else
+                    Pending.append(Piece);
+                return true;
+            } catch (const StopRequest& S) {
+                Failure = S.Message;
+                return false;
+            }
+        };
+        bool Done = false;
+        try {
+            Done = ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options,
+                                      Sink, Report, Progress);
+        } catch (...) {
+            Check();
+            throw;
+        }
+        const bool WasChecked = Checked;
+        Check();
+        if (Scan.HasNul)
+            throw StopRequest{csError, Binary};
+        if (Fits) {
+            if (!Done)
+                throw StopRequest{csError, Failure.isEmpty() ? tr_("Stopped") : Failure};
+            if (!WasChecked) // nothing came out: an empty article, or only its mark
+                WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+            WriteAll(Device, Pending, Where);
+            return Report;
+        }
+        Report = ConvertReport(); // not UTF-8 after all: read as Windows-1252 below
+    }
+    DecodedText Decoded = DecodeText(Bytes);
+    Input.Release(); // the decoded text is all that is needed now
+    ConvertResult R = ConvertArticle(Set, Target, Decoded.Text, Options, Progress);
+    if (R.Cancelled)
+        throw StopRequest{csError, tr_("Stopped")};
+    Decoded.Text = QString();
+    const TextEncoding Was = Decoded.Encoding;
+    WriteAll(Device, EncodeText(R.Text, Decoded.Encoding), Where);
+    if (Decoded.Encoding != Was)
+        Note = tr_("The converted text holds characters that Windows-1252 cannot "
+                   "write: it was written as UTF-8 with a byte-order mark");
+    return std::move(R.Report);
+}
+
+} // namespace
+
+int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice& In,
+                      QIODevice& Out, QIODevice& Err) {
+    try {
+        const ConvertArgs O = ParseArgs(Args);
+        if (Set.LangCount() == 0)
+            throw StopRequest{csError, TemplateSet::NoLanguageMessage()};
+        const int Target = Set.IndexOfCode(O.Target);
+        if (Target < 0)
+            throw StopRequest{csUsage,
+                              FormatS(tr_("Unknown language %s: the template file lists %s"),
+                                      {O.Target, Set.LangCodes().join(u", "_s)})};
+
+#if defined(__GLIBC__)
+        // The converting threads make and drop many small texts. Grown a few
+        // pages at a time, each thread's heap costs a system call and a lock
+        // per step, over a quarter of a large conversion's time. The pad is
+        // address space only: its pages count once they are written.
+        mallopt(M_TOP_PAD, 64 << 20);
+#endif
+        ArticleInput Input(O, In);
+        ConvertOptions Options;
+        Options.Lossy = O.Lossy;
+        std::unique_ptr<TerminalProgressBar> Bar;
+        ProgressFn Progress;
+        if (Input.Bytes().size() > ProgressBarFrom && IsTerminal(Err)) {
+            Bar = std::make_unique<TerminalProgressBar>(Err);
+            Progress = [&Bar](qsizetype Done, qsizetype Total) { return Bar->Update(Done, Total); };
+        }
+
+        QString Note;
+        ConvertReport Report;
+        if (O.OutFile.isEmpty()) {
+            Report =
+                Convert(Set, Target, Input, Options, Progress, Out, tr_("standard output"), Note);
+        } else if (const QFileInfo Info(O.OutFile); Info.exists() && !Info.isFile()) {
+            // A device or a pipe cannot be replaced, only written to: renaming a
+            // new file over it would put a plain file in its place.
+            if (Info.isDir())
+                throw StopRequest{csError,
+                                  FormatS(tr_("Cannot write %s: it is a folder"), {O.OutFile})};
+            QFile File(O.OutFile);
+            if (!File.open(QIODevice::WriteOnly))
+                throw StopRequest{
+                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+            Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
+            if (!File.flush())
+                throw StopRequest{
+                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+        } else {
+            // Written aside and renamed over the old file only when complete, so
+            // a failure leaves the old file as it was.
+            // Unbuffered: commit() renames over the old file even when writing
+            // buffered last bytes fails, and a write cut short by a full disk
+            // gives the system's reason only when the next one is tried.
+            QSaveFile File(O.OutFile);
+            if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                throw StopRequest{
+                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+            Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
+            if (!File.commit())
+                throw StopRequest{
+                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+        }
+        if (Bar)
+            Bar->Finish();
+        if (!Note.isEmpty())
+            Err.write((Note + u'\n').toUtf8());
+        if (O.Json)
+            WriteJsonReport(Report, O.Target, Err);
+        else
+            WriteTextReport(Report, O.Target, Err);
+        return csOk;
+    } catch (const StopRequest& S) {
+        Err.write((u"citomat-cli: "_s + S.Message + u'\n').toUtf8());
+        if (S.Status == csUsage)
+            Err.write(ConvertUsage);
+        return S.Status;
+    }
+}

@@ -1,0 +1,14 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+
+class QIODevice;
+class TemplateSet;
+
+// The "convert" command: Args are the command's own arguments. Returns the exit
+// status (0 done, 1 input or output error, 2 usage error) after writing its
+// messages to Err.
+int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice& In,
+                      QIODevice& Out, QIODevice& Err);

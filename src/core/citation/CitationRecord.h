@@ -1,0 +1,158 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "citation/AuthorPart.h"
+
+class AuthorTable;
+class TypedIniFile;
+
+// Source kinds, by the tab index the rest of the program uses.
+enum CiteKind { ckWeb = 0, ckJournal = 1, ckBook = 2, ckNews = 3 };
+constexpr int CiteKindCount = 4;
+constexpr int PreGridRows = 9;
+
+// Prefix of the kind's template sections ("CiteWeb", "CiteJournal", ...).
+QString KindPrefix(CiteKind Kind);
+// Short name used on the command line ("web", "journal", "book", "news").
+QString KindName(CiteKind Kind);
+// The kind of a short name, or -1.
+int KindFromName(const QString& Name);
+
+// One citation template of one source kind: fixed, ordered labels with one text
+// each. As a language record it holds one edition's parameter names and template
+// vocabulary; as a value record, what the user entered for the kind.
+class CitationRecord {
+public:
+    CitationRecord();
+    virtual ~CitationRecord();
+    CitationRecord(const CitationRecord&) = delete;
+    CitationRecord& operator=(const CitationRecord&) = delete;
+
+    virtual CiteKind Kind() const = 0;
+
+    // Fills a language record from section RefType + "-" + Lang of the template file.
+    void Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang);
+
+    // Text of label Lab (letter case ignored); empty for an unknown label.
+    QString GetVal(const QString& Lab) const;
+    // Sets the text of label Lab; an unknown label changes nothing.
+    void SetVal(const QString& Lab, const QString& AVal);
+    // Empties every text; labels, staged authors and template fields stay.
+    void Clear();
+    // Position of label Lab (letter case ignored), or -1.
+    int LabelIndex(const QString& Lab) const;
+
+    // True when test is one of the template names, letter case ignored.
+    bool HasTemplateName(const QString& test) const;
+    // True when Test is one of the alternatives of author part LA (trimmed, ASCII
+    // letter case ignored).
+    bool IsAuthorPartName(AuthorPart LA, const QString& Test) const;
+    // Address of the help page: the wiki address pattern with the language code
+    // and the help page name, inserted as they are.
+    QString Help() const;
+
+    // Renders value record O with this language record; throws IndexError when
+    // this record has no template name.
+    virtual QString RefToCopy(CitationRecord& O);
+    // The kind's labels in writing order, with "authors" where the author rows go.
+    virtual const QStringList& WriteOrder() const = 0;
+    // True when rendering ever writes label Lab (some labels are only held).
+    bool Writes(const QString& Lab) const;
+
+    const QStringList& TemplateNames() const { return FTemplateNames; }
+    const QStringList& Labels() const { return FLabels; }
+    const QStringList& Values() const { return FValues; }
+    QStringList& Values() { return FValues; }
+    AuthorTable* DataSet() const { return FDataSet; }
+    void SetDataSet(AuthorTable* Table) { FDataSet = Table; }
+    const QString& Lang() const { return FLang; }
+    const QString& HelpPage() const { return FHelp; }
+
+    // Empties the nine staged author rows.
+    void ClearPreGrid();
+
+    // The wiki page address pattern: "%s" for the language code, then "%s" for the
+    // page name.
+    static QString WikiAddressPattern();
+    static void SetWikiAddressPattern(const QString& Pattern);
+    static QString DefaultWikiAddressPattern();
+
+    AuthorRow AuthorNames;
+    quint8 last_num = 0;
+    quint8 author_num = 0;
+    std::array<AuthorRow, PreGridRows> PreGrid;
+    bool OtherRec = false;
+    int month = -1;
+
+protected:
+    void AddLabel(const QString& Lab);
+    // Starts a rendering with the first template name.
+    void BeginRef();
+    // Appends " |name=value" for label X when both are non-empty.
+    void AddParam(const CitationRecord& O, const QString& X);
+    // Appends the author rows of O's table, numbered from row 2 on.
+    void AddAuthors(const CitationRecord& O);
+    // The whole rendering: BeginRef, the steps of WriteOrder, the closing braces.
+    QString RenderInOrder(CitationRecord& O);
+
+    QString S; // the text under construction while rendering
+
+private:
+    QString FHelp;
+    QString FLang;
+    QStringList FTemplateNames;
+    QStringList FLabels;
+    QStringList FValues;
+    AuthorTable* FDataSet = nullptr;
+};
+
+// Labels shared by every kind's record.
+class SharedFieldsRecord : public CitationRecord {
+public:
+    SharedFieldsRecord();
+};
+
+class WebRecord : public SharedFieldsRecord {
+public:
+    WebRecord();
+    CiteKind Kind() const override { return ckWeb; }
+    QString RefToCopy(CitationRecord& O) override;
+    const QStringList& WriteOrder() const override;
+};
+
+class JournalBookRecord : public SharedFieldsRecord {
+public:
+    JournalBookRecord();
+};
+
+class JournalRecord : public JournalBookRecord {
+public:
+    JournalRecord();
+    CiteKind Kind() const override { return ckJournal; }
+    QString RefToCopy(CitationRecord& O) override;
+    const QStringList& WriteOrder() const override;
+};
+
+class BookRecord : public JournalBookRecord {
+public:
+    BookRecord();
+    CiteKind Kind() const override { return ckBook; }
+    QString RefToCopy(CitationRecord& O) override;
+    const QStringList& WriteOrder() const override;
+};
+
+class NewsRecord : public CitationRecord {
+public:
+    NewsRecord();
+    CiteKind Kind() const override { return ckNews; }
+    QString RefToCopy(CitationRecord& O) override;
+    const QStringList& WriteOrder() const override;
+};
+
+// An empty record of the kind.
+std::unique_ptr<CitationRecord> NewRecord(CiteKind Kind);

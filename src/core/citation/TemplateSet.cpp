@@ -1,0 +1,79 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "citation/TemplateSet.h"
+
+#include <QHash>
+
+#include "base/CitomatError.h"
+#include "base/Translation.h"
+#include "files/TypedIniFile.h"
+
+using namespace Qt::StringLiterals;
+
+void TemplateSet::Load(const TypedIniFile& MIF) {
+    FLangNames.clear();
+    FLangCodes.clear();
+    FMonthLists.clear();
+    for (RecordList& List : FRecords)
+        List.clear();
+
+    MIF.ReadStrings(u"Languages"_s, u"Langs"_s, FLangNames);
+    if (FLangNames.size() > MaxLangs)
+        FLangNames.resize(MaxLangs);
+    for (qsizetype I = 0; I < FLangNames.size(); ++I) {
+        const QString Entry = FLangNames.at(I);
+        const qsizetype Colon = Entry.indexOf(u':');
+        const QString Code = Colon < 0 ? Entry : Entry.left(Colon);
+        const QString Name = Colon < 0 ? QString() : Entry.mid(Colon + 1);
+        FLangCodes.append(Code);
+        FMonthLists.append(MIF.ReadString(u"Months"_s, Code, QString()));
+        FLangNames[I] = Name;
+        for (int K = 0; K < CiteKindCount; ++K) {
+            std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(K));
+            Rec->Load(MIF, KindPrefix(CiteKind(K)), Code);
+            FRecords[K].push_back(std::move(Rec));
+        }
+    }
+    MarkSharedNames();
+}
+
+// A template name that several languages use cannot tell the language on import
+// by itself; such records are marked so that import weighs the parameters too.
+// Names are grouped by their case-folded form, which is what HasTemplateName compares,
+// so a file with thousands of languages is marked in linear time.
+void TemplateSet::MarkSharedNames() {
+    for (RecordList& List : FRecords) {
+        QHash<QString, qsizetype> FirstOwner; // folded name -> first record using it
+        for (size_t J = 0; J < List.size(); ++J) {
+            for (const QString& Name : List[J]->TemplateNames()) {
+                const QString Key = Name.toCaseFolded();
+                const auto It = FirstOwner.constFind(Key);
+                if (It == FirstOwner.cend()) {
+                    FirstOwner.insert(Key, qsizetype(J));
+                } else if (size_t(*It) != J) {
+                    List[size_t(*It)]->OtherRec = true;
+                    List[J]->OtherRec = true;
+                }
+            }
+        }
+    }
+}
+
+CitationRecord& TemplateSet::Rec(CiteKind Kind, int Lang) const {
+    const RecordList& List = FRecords[Kind];
+    if (Lang < 0 || size_t(Lang) >= List.size()) {
+        if (List.empty())
+            throw IndexError(NoLanguageMessage());
+        throw IndexError(FormatS(tr_("Language index %s is outside the language list (0 to %s)"),
+                                 {QString::number(Lang), QString::number(List.size() - 1)}));
+    }
+    return *List[size_t(Lang)];
+}
+
+int TemplateSet::IndexOfCode(const QString& Code) const {
+    return int(FLangCodes.indexOf(Code));
+}
+
+QString TemplateSet::NoLanguageMessage() {
+    return tr_("No language is selected: the template file lists no languages");
+}

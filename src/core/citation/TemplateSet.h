@@ -1,0 +1,53 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "citation/CitationRecord.h"
+
+class TypedIniFile;
+
+// Language records of one kind, by language index; the list owns them.
+using RecordList = std::vector<std::unique_ptr<CitationRecord>>;
+
+// The whole vocabulary of one template file: one language record per language and
+// kind, the language names and codes and the month lists, all at the same index.
+class TemplateSet {
+public:
+    // Reads every language and kind from MIF and marks template names that several
+    // languages share. Replaces what was loaded before.
+    void Load(const TypedIniFile& MIF);
+
+    // Largest number of languages loaded: far more than there are Wikipedia
+    // editions. Each language costs a record of every kind, so a count beyond it
+    // (a short, broken file) would only fill memory and take seconds to load.
+    static constexpr int MaxLangs = 1000;
+
+    int LangCount() const { return int(FLangNames.size()); }
+    // Display names, in file order.
+    const QStringList& LangNames() const { return FLangNames; }
+    // Language codes, parallel to LangNames.
+    const QStringList& LangCodes() const { return FLangCodes; }
+    // Raw month-name values per language.
+    const QStringList& MonthLists() const { return FMonthLists; }
+    // Language records of a kind: 0 web, 1 journal, 2 book, 3 news.
+    const RecordList& Records(CiteKind Kind) const { return FRecords[Kind]; }
+    // The record of a kind for language Lang; throws IndexError outside the list.
+    CitationRecord& Rec(CiteKind Kind, int Lang) const;
+    // Index of the language with this code (exact), or -1.
+    int IndexOfCode(const QString& Code) const;
+
+    // The message used wherever a language is needed but none can be selected.
+    static QString NoLanguageMessage();
+
+private:
+    void MarkSharedNames();
+
+    QStringList FLangNames;
+    QStringList FLangCodes;
+    QStringList FMonthLists;
+    RecordList FRecords[CiteKindCount];
+};

@@ -1,0 +1,479 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "convert/CitationFinder.h"
+
+#include <QString>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "citation/TemplateSet.h"
+
+namespace {
+
+// How often a walk reports its progress, in code units.
+constexpr qsizetype ProgressStep = qsizetype(1) << 20;
+
+inline unsigned Unit(char C) {
+    return static_cast<unsigned char>(C);
+}
+inline unsigned Unit(char16_t C) {
+    return C;
+}
+
+// The characters at which the walk has something to decide; everything else is
+// passed over in a tight loop.
+struct SpecialChars {
+    bool Is[128] = {};
+    constexpr SpecialChars() {
+        for (const char C : {'{', '}', '[', ']', '<'})
+            Is[static_cast<unsigned char>(C)] = true;
+    }
+};
+constexpr SpecialChars Specials;
+
+// Tags that matter to the walk. Verbatim tags hide their content; the content of
+// a group tag is read, but pairs only within itself, as the wiki reads it apart.
+struct TagInfo {
+    const char* Name;
+    qsizetype Length;
+    bool Group;
+};
+constexpr TagInfo Tags[] = {
+    {"ref", 3, true},   {"references", 10, true},       {"gallery", 7, true},
+    {"poem", 4, true},  {"nowiki", 6, false},           {"pre", 3, false},
+    {"math", 4, false}, {"syntaxhighlight", 15, false}, {"source", 6, false},
+    {"code", 4, false},
+};
+constexpr int TagCount = int(std::size(Tags));
+
+inline bool IsSpecial(unsigned C) {
+    return C < 128 && Specials.Is[C];
+}
+
+// The first special character at or after P, or E. Sixteen bytes (eight UTF-16
+// units) are tested at a time where the processor allows: most of a wikitext
+// is plain text. "[" and "]" differ from "{" and "}" only in the bit 0x20.
+inline const char* SkipPlain(const char* P, const char* E) {
+#if defined(__SSE2__)
+    const __m128i Low = _mm_set1_epi8(0x20), Open = _mm_set1_epi8('{'), Close = _mm_set1_epi8('}'),
+                  Angle = _mm_set1_epi8('<');
+    for (; E - P >= 16; P += 16) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Folded = _mm_or_si128(V, Low);
+        const __m128i Hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Folded, Open), _mm_cmpeq_epi8(Folded, Close)),
+                         _mm_cmpeq_epi8(V, Angle));
+        if (const int Mask = _mm_movemask_epi8(Hit))
+            return P + std::countr_zero(unsigned(Mask));
+    }
+#endif
+    while (P < E && !IsSpecial(static_cast<unsigned char>(*P)))
+        ++P;
+    return P;
+}
+
+inline const char16_t* SkipPlain(const char16_t* P, const char16_t* E) {
+#if defined(__SSE2__)
+    const __m128i Low = _mm_set1_epi16(0x20), Open = _mm_set1_epi16('{'),
+                  Close = _mm_set1_epi16('}'), Angle = _mm_set1_epi16('<');
+    for (; E - P >= 8; P += 8) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Folded = _mm_or_si128(V, Low);
+        const __m128i Hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(Folded, Open), _mm_cmpeq_epi16(Folded, Close)),
+            _mm_cmpeq_epi16(V, Angle));
+        if (const int Mask = _mm_movemask_epi8(Hit))
+            return P + std::countr_zero(unsigned(Mask)) / 2;
+    }
+#endif
+    while (P < E && !IsSpecial(*P))
+        ++P;
+    return P;
+}
+
+inline bool IsBlank(unsigned C) {
+    return C <= 0x20;
+}
+// Blanks as a tag name may be followed by them.
+inline bool IsTagSpace(unsigned C) {
+    return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\f' || C == '\v';
+}
+inline unsigned AsciiLower(unsigned C) {
+    return C >= 'A' && C <= 'Z' ? C + 32 : C;
+}
+
+// Where a forward search found its target; lets later searches from inside the
+// searched stretch reuse it, so that many unclosed tags cost one walk, not one
+// walk each.
+struct SearchCache {
+    qsizetype From = -1;
+    qsizetype At = -1; // -1: nothing up to the end of the text
+    qsizetype End = -1;
+
+    bool Covers(qsizetype P) const { return From >= 0 && P >= From && (At < 0 || P <= At); }
+};
+
+// One walk over a text of code units Char.
+template <typename Char>
+class BraceScanner {
+public:
+    BraceScanner(const Char* Data, qsizetype Size, const CitationFinder& Finder,
+                 qsizetype MaxNameUnits)
+        : D(Data), N(Size), FFinder(Finder), FMaxNameUnits(MaxNameUnits) {
+        FLimits.push_back(N);
+    }
+
+    bool Run(QList<CitationCall>& Calls, const ProgressFn& Progress);
+
+private:
+    enum PieceKind : char { pkBrace, pkLink, pkGroup };
+    struct OpenPiece {
+        qsizetype Start;
+        qsizetype Count; // opening characters still unpaired; for a group, its closing tag
+        qsizetype CloseEnd;
+        PieceKind Kind;
+    };
+
+    qsizetype Limit() const { return FLimits.back(); }
+    qsizetype RunLength(qsizetype I, unsigned C) const {
+        qsizetype J = I;
+        while (J < N && Unit(D[J]) == C)
+            ++J;
+        return J - I;
+    }
+    qsizetype FindUnit(unsigned C, qsizetype From) const;
+    bool MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const;
+
+    qsizetype Open(qsizetype I, PieceKind Kind, unsigned C);
+    qsizetype CloseBraces(qsizetype I);
+    qsizetype CloseLink(qsizetype I);
+    qsizetype Angle(qsizetype I);
+    qsizetype CommentEnd(qsizetype From);
+    // Start and end of the closing tag of Tags[T] at or after From, or -1.
+    qsizetype CloseTag(int T, qsizetype From, qsizetype& CloseEnd);
+    void Template(qsizetype Start, qsizetype End);
+    bool IsName(qsizetype Start, qsizetype Length) const;
+
+    const Char* const D;
+    const qsizetype N;
+    const CitationFinder& FFinder;
+    const qsizetype FMaxNameUnits;
+    std::vector<OpenPiece> FStack;
+    std::vector<qsizetype> FLimits; // where the innermost open group ends
+    SearchCache FCommentCache, FGtCache, FTagCache[TagCount];
+    QList<CitationCall>* FCalls = nullptr;
+};
+
+template <>
+qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) const {
+    if (From >= N)
+        return -1;
+    const void* P = std::memchr(D + From, int(C), size_t(N - From));
+    return P ? static_cast<const char*>(P) - D : -1;
+}
+
+template <>
+qsizetype BraceScanner<char16_t>::FindUnit(unsigned C, qsizetype From) const {
+    if (From >= N)
+        return -1;
+    const qsizetype At = QStringView(D + From, N - From).indexOf(QChar(char16_t(C)));
+    return At < 0 ? -1 : From + At;
+}
+
+template <typename Char>
+bool BraceScanner<Char>::MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const {
+    if (At + Length > N)
+        return false;
+    for (qsizetype K = 0; K < Length; ++K)
+        if (AsciiLower(Unit(D[At + K])) != unsigned(Word[K]))
+            return false;
+    return true;
+}
+
+template <typename Char>
+bool BraceScanner<Char>::Run(QList<CitationCall>& Calls, const ProgressFn& Progress) {
+    FCalls = &Calls;
+    qsizetype NextReport = ProgressStep;
+    qsizetype I = 0;
+    while (I < N) {
+        I = SkipPlain(D + I, D + N) - D;
+        if (I >= N)
+            break;
+        if (I >= NextReport) {
+            if (Progress && !Progress(I, N))
+                return false;
+            NextReport = I + ProgressStep;
+        }
+        switch (Unit(D[I])) {
+        case '{':
+            I = Open(I, pkBrace, '{');
+            break;
+        case '[':
+            I = Open(I, pkLink, '[');
+            break;
+        case '}':
+            I = CloseBraces(I);
+            break;
+        case ']':
+            I = CloseLink(I);
+            break;
+        default:
+            I = Angle(I);
+            break;
+        }
+    }
+    if (Progress && !Progress(N, N))
+        return false;
+
+    // Calls are met as they close, inner ones first; the caller wants them by start.
+    std::sort(Calls.begin(), Calls.end(),
+              [](const CitationCall& A, const CitationCall& B) { return A.Start < B.Start; });
+    std::vector<int> Open;
+    for (int K = 0; K < int(Calls.size()); ++K) {
+        while (!Open.empty() && Calls.at(Open.back()).End <= Calls.at(K).Start)
+            Open.pop_back();
+        Calls[K].Parent = Open.empty() ? -1 : Open.back();
+        Open.push_back(K);
+    }
+    return true;
+}
+
+// A run of two or more opening characters may open a call, a parameter or a link;
+// a single one is text.
+template <typename Char>
+qsizetype BraceScanner<Char>::Open(qsizetype I, PieceKind Kind, unsigned C) {
+    const qsizetype Run = RunLength(I, C);
+    if (Run >= 2)
+        FStack.push_back({I, Run, 0, Kind});
+    return I + Run;
+}
+
+// Closing braces pair with the innermost open run: three make a parameter, two a
+// call; the opening run keeps what is left for an outer pairing, as in "{{{{{1}}}}}".
+template <typename Char>
+qsizetype BraceScanner<Char>::CloseBraces(qsizetype I) {
+    const qsizetype Run = RunLength(I, '}');
+    if (FStack.empty() || FStack.back().Kind != pkBrace)
+        return I + Run;
+    OpenPiece& Top = FStack.back();
+    const qsizetype Count = std::min(Run, Top.Count);
+    const qsizetype Matching = Count >= 3 ? 3 : Count;
+    if (Matching < 2)
+        return I + Count;
+    Top.Count -= Matching;
+    const qsizetype Start = Top.Start + Top.Count;
+    if (Top.Count < 2)
+        FStack.pop_back();
+    if (Matching == 2)
+        Template(Start, I + 2);
+    return I + Matching;
+}
+
+template <typename Char>
+qsizetype BraceScanner<Char>::CloseLink(qsizetype I) {
+    const qsizetype Run = RunLength(I, ']');
+    if (FStack.empty() || FStack.back().Kind != pkLink)
+        return I + Run;
+    OpenPiece& Top = FStack.back();
+    const qsizetype Count = std::min(Run, Top.Count);
+    if (Count < 2)
+        return I + Count;
+    Top.Count -= 2;
+    if (Top.Count < 2)
+        FStack.pop_back();
+    return I + 2;
+}
+
+template <typename Char>
+qsizetype BraceScanner<Char>::CommentEnd(qsizetype From) {
+    if (!FCommentCache.Covers(From)) {
+        FCommentCache = {From, -1, -1};
+        for (qsizetype P = FindUnit('>', From); P >= 0; P = FindUnit('>', P + 1)) {
+            if (P - 2 >= From && Unit(D[P - 1]) == '-' && Unit(D[P - 2]) == '-') {
+                FCommentCache.At = P - 2;
+                FCommentCache.End = P + 1;
+                break;
+            }
+        }
+    }
+    // An unclosed comment hides the rest of the text, or of the group it is in.
+    if (FCommentCache.At < 0 || FCommentCache.End > Limit())
+        return Limit();
+    return FCommentCache.End;
+}
+
+template <typename Char>
+qsizetype BraceScanner<Char>::CloseTag(int T, qsizetype From, qsizetype& CloseEnd) {
+    SearchCache& Cache = FTagCache[T];
+    if (!Cache.Covers(From)) {
+        Cache = {From, -1, -1};
+        const TagInfo& Tag = Tags[T];
+        for (qsizetype P = FindUnit('<', From); P >= 0; P = FindUnit('<', P + 1)) {
+            if (P + 1 >= N || Unit(D[P + 1]) != '/' || !MatchNoCase(P + 2, Tag.Name, Tag.Length))
+                continue;
+            qsizetype Q = P + 2 + Tag.Length;
+            while (Q < N && IsTagSpace(Unit(D[Q])))
+                ++Q;
+            if (Q < N && Unit(D[Q]) == '>') {
+                Cache.At = P;
+                Cache.End = Q + 1;
+                break;
+            }
+        }
+    }
+    CloseEnd = Cache.End;
+    return Cache.At;
+}
+
+template <typename Char>
+qsizetype BraceScanner<Char>::Angle(qsizetype I) {
+    const qsizetype Lim = Limit();
+    if (I == Lim && FLimits.size() > 1) {
+        // The closing tag of the innermost group: what opened inside it and is
+        // still open stays text.
+        while (!FStack.empty() && FStack.back().Kind != pkGroup)
+            FStack.pop_back();
+        const qsizetype End = FStack.back().CloseEnd;
+        FStack.pop_back();
+        FLimits.pop_back();
+        return End;
+    }
+    if (I + 3 < N && Unit(D[I + 1]) == '!' && Unit(D[I + 2]) == '-' && Unit(D[I + 3]) == '-')
+        return CommentEnd(I + 4);
+
+    for (int T = 0; T < TagCount; ++T) {
+        const TagInfo& Tag = Tags[T];
+        if (!MatchNoCase(I + 1, Tag.Name, Tag.Length))
+            continue;
+        const qsizetype After = I + 1 + Tag.Length;
+        if (After >= N)
+            return I + 1;
+        const unsigned C = Unit(D[After]);
+        if (!(IsTagSpace(C) || C == '>' ||
+              (C == '/' && After + 1 < N && Unit(D[After + 1]) == '>')))
+            continue; // a longer name, such as "<references" against "ref"
+
+        if (!FGtCache.Covers(After)) {
+            FGtCache.From = After;
+            FGtCache.At = FindUnit('>', After);
+        }
+        const qsizetype TagEnd = FGtCache.At;
+        if (TagEnd < 0 || TagEnd >= Lim)
+            return I + 1; // no end to the tag: a plain "<"
+        if (Unit(D[TagEnd - 1]) == '/')
+            return TagEnd + 1; // an empty element
+        qsizetype CloseEnd = -1;
+        const qsizetype Close = CloseTag(T, TagEnd + 1, CloseEnd);
+        if (Close < 0 || CloseEnd > Lim)
+            return TagEnd + 1; // never closed: the tag is text and the walk goes on after it
+        if (!Tag.Group)
+            return CloseEnd;
+        FStack.push_back({Close, 0, CloseEnd, pkGroup});
+        FLimits.push_back(Close);
+        return TagEnd + 1;
+    }
+    return I + 1;
+}
+
+template <typename Char>
+void BraceScanner<Char>::Template(qsizetype Start, qsizetype End) {
+    // The name runs to the first "|" of the call, trimmed, as the import cuts it.
+    const qsizetype Stop = End - 2;
+    qsizetype P = Start + 2;
+    while (P < Stop && IsBlank(Unit(D[P])))
+        ++P;
+    const qsizetype NameStart = P;
+    qsizetype Last = -1;
+    for (; P < Stop && Unit(D[P]) != '|'; ++P) {
+        if (!IsBlank(Unit(D[P]))) {
+            Last = P;
+            if (Last - NameStart >= FMaxNameUnits)
+                return;
+        }
+    }
+    if (Last < 0)
+        return;
+    const qsizetype Length = Last - NameStart + 1;
+    if (IsName(NameStart, Length))
+        FCalls->append({Start, End, NameStart, Length, -1});
+}
+
+template <>
+bool BraceScanner<char16_t>::IsName(qsizetype Start, qsizetype Length) const {
+    return FFinder.IsCiteName(QStringView(D + Start, Length));
+}
+
+template <>
+bool BraceScanner<char>::IsName(qsizetype Start, qsizetype Length) const {
+    // Most names are ASCII: widened in place, they need no decoder and no copy.
+    char16_t Wide[64];
+    if (Length <= qsizetype(std::size(Wide))) {
+        qsizetype K = 0;
+        for (; K < Length && static_cast<unsigned char>(D[Start + K]) < 0x80; ++K)
+            Wide[K] = char16_t(D[Start + K]);
+        if (K == Length)
+            return FFinder.IsCiteName(QStringView(Wide, Length));
+    }
+    return FFinder.IsCiteName(QString::fromUtf8(D + Start, Length));
+}
+
+} // namespace
+
+CitationFinder::CitationFinder(const TemplateSet& Set) {
+    for (int K = 0; K < CiteKindCount; ++K) {
+        for (const auto& Rec : Set.Records(CiteKind(K))) {
+            for (const QString& Name : Rec->TemplateNames()) {
+                if (Name.isEmpty())
+                    continue;
+                if (FByLength.size() <= size_t(Name.size()))
+                    FByLength.resize(size_t(Name.size()) + 1);
+                QStringList& Same = FByLength[size_t(Name.size())];
+                const bool Known = std::any_of(Same.cbegin(), Same.cend(), [&](const QString& S) {
+                    return S.compare(Name, Qt::CaseInsensitive) == 0;
+                });
+                if (!Known)
+                    Same.append(Name);
+            }
+        }
+    }
+}
+
+bool CitationFinder::IsCiteName(QStringView Name) const {
+    if (Name.isEmpty() || size_t(Name.size()) >= FByLength.size())
+        return false;
+    for (const QString& Known : FByLength[size_t(Name.size())])
+        if (Name.compare(Known, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool CitationFinder::Find(QStringView Text, QList<CitationCall>& Calls,
+                          const ProgressFn& Progress) const {
+    Calls.clear();
+    BraceScanner<char16_t> Scanner(Text.utf16(), Text.size(), *this, MaxNameLength());
+    return Scanner.Run(Calls, Progress);
+}
+
+bool CitationFinder::Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
+                          const ProgressFn& Progress) const {
+    Calls.clear();
+    // A UTF-16 code unit takes at most three bytes.
+    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this, 3 * MaxNameLength());
+    return Scanner.Run(Calls, Progress);
+}
+
+QList<CitationCall> CitationFinder::Find(QStringView Text) const {
+    QList<CitationCall> Calls;
+    Find(Text, Calls);
+    return Calls;
+}
+
+QList<CitationCall> CitationFinder::Find(QByteArrayView Utf8) const {
+    QList<CitationCall> Calls;
+    Find(Utf8, Calls);
+    return Calls;
+}

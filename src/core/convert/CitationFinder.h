@@ -1,0 +1,59 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+class TemplateSet;
+
+// One citation template call in a text, by code-unit positions.
+struct CitationCall {
+    qsizetype Start = 0;     // the first "{" of the call's own two opening braces
+    qsizetype End = 0;       // just after its two closing braces
+    qsizetype NameStart = 0; // the template name, trimmed
+    qsizetype NameLength = 0;
+    int Parent = -1; // index of the nearest citation call around this one, or -1
+};
+
+// Told how far a long walk has come (Done of Total code units); returning false
+// stops the walk.
+using ProgressFn = std::function<bool(qsizetype Done, qsizetype Total)>;
+
+// Finds the calls of the citation templates that a template file knows, in
+// wikitext, the way the wiki itself pairs braces: "{{ }}" nest, "{{{ }}}"
+// parameters and "[[ ]]" links pair on their own, a reference's content pairs
+// apart from the text around it, and comments and the verbatim tags hide what
+// they hold. Braces left unpaired stay text, so one broken call never takes the
+// rest of the article with it.
+class CitationFinder {
+public:
+    explicit CitationFinder(const TemplateSet& Set);
+
+    // True when Name is a template name of some kind and language, letter case
+    // ignored as the import ignores it.
+    bool IsCiteName(QStringView Name) const;
+
+    // Every citation call of Text, ordered by start, so that a call nested in
+    // another comes after it. Returns false when Progress asked to stop.
+    bool Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress = {}) const;
+    // The same on UTF-8 bytes, which write every character that shapes wikitext as
+    // one ASCII byte; positions are byte offsets.
+    bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
+              const ProgressFn& Progress = {}) const;
+
+    // Convenience forms without progress.
+    QList<CitationCall> Find(QStringView Text) const;
+    QList<CitationCall> Find(QByteArrayView Utf8) const;
+
+    // Longest template name, in UTF-16 code units.
+    qsizetype MaxNameLength() const { return qMax<qsizetype>(0, qsizetype(FByLength.size()) - 1); }
+
+private:
+    // Names grouped by length, so a candidate is compared with few of them.
+    std::vector<QStringList> FByLength;
+};

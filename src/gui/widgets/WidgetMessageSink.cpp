@@ -1,0 +1,64 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/WidgetMessageSink.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <memory>
+
+#include "base/Translation.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The platform's standard box, centred on the screen (it has no owner), with the
+// message as plain text.
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon Icon, const QString& Msg,
+                                    QMessageBox::StandardButtons Buttons) {
+    QMessageBox Box(Icon, QGuiApplication::applicationDisplayName(), Msg, Buttons);
+    Box.setTextFormat(Qt::PlainText);
+    // The captions come from the program's own catalogue, like every other text.
+    for (const auto& [Button, Caption] :
+         {std::pair{QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Ok, "OK"}})
+        if (QAbstractButton* B = Box.button(Button))
+            B->setText(tr_(Caption));
+    return static_cast<QMessageBox::StandardButton>(Box.exec());
+}
+
+} // namespace
+
+void WidgetMessageSink::MessWarning(const QString& Msg) {
+    ShowBox(QMessageBox::Warning, Msg, QMessageBox::Ok);
+}
+
+void WidgetMessageSink::MessError(const QString& Msg) {
+    ShowBox(QMessageBox::Critical, Msg, QMessageBox::Ok);
+}
+
+bool WidgetMessageSink::AskYesNo(const QString& Msg) {
+    return ShowBox(QMessageBox::Question, Msg, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+int WidgetMessageSink::MessageFDlg(const QString& Msg, const QVariant& Font, bool ShowIcon,
+                                   MsgDlgType Kind, MsgDlgButtons Buttons, int HelpContext,
+                                   bool UseMemo) {
+    const QFont F = Font.metaType() == QMetaType::fromType<QFont>() ? Font.value<QFont>()
+                                                                    : QApplication::font();
+    std::unique_ptr<MessageForm> Form(CreateMessageForm(Msg, F, ShowIcon, Kind, Buttons, UseMemo));
+    // The help topic stays on the form for whatever shows help from it.
+    if (HelpContext != 0)
+        Form->setProperty("HelpContext", HelpContext);
+    const int Result = Form->exec();
+    // A form hidden from outside, without a button, counts as cancelled.
+    return Result == QDialog::Rejected ? mrCancel : Result;
+}

@@ -1,0 +1,40 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TypedIniFile;
+
+// Remembers where a window stood on the screen between runs: the position only,
+// kept within the primary screen so that the window can always be reached.
+class WindowPosition {
+public:
+    virtual ~WindowPosition() = default;
+
+    // Reads X and Y from section Name; an X of -60 or less (or none) means no
+    // stored position.
+    virtual void IniFileLoadS(const TypedIniFile& IniFile, const QString& Name);
+    // Writes X and Y to section Name (the caller writes the file).
+    virtual void IniFileSaveS(TypedIniFile& IniFile, const QString& Name);
+    // The same with the control's object name as the section.
+    virtual void IniFileLoad(const TypedIniFile& IniFile);
+    virtual void IniFileSave(TypedIniFile& IniFile);
+    // Takes the control's current position.
+    virtual void GetPosSize();
+    // Moves the control to the stored position, raised to at least 0; false when
+    // there is no control or no stored position.
+    virtual bool SetPosSize();
+
+    QWidget* Control() const { return FControl; }
+    void SetControl(QWidget* C) { FControl = C; }
+    bool HasValues() const { return FHasValues; }
+
+    int X = 0;
+    int Y = 0;
+
+private:
+    QWidget* FControl = nullptr;
+    bool FHasValues = false;
+};

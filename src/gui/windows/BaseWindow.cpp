@@ -1,0 +1,43 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/BaseWindow.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "base/Translation.h"
+#include "windows/HelpWindow.h"
+
+using namespace Qt::StringLiterals;
+
+BaseWindow::BaseWindow(QWidget* Parent) : QMainWindow(Parent) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    // No font of its own: the window follows the application font, also when that
+    // changes while the program runs.
+    // The program's hints matter most while the user reads another window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    resize(351, 231);
+}
+
+void BaseWindow::showEvent(QShowEvent* Event) {
+    // A window that a stored position has already moved stays where it was put.
+    if (!FShown && !Event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (Screen) {
+            QRect Frame = frameGeometry();
+            Frame.moveCenter(Screen->availableGeometry().center());
+            move(Frame.topLeft());
+        }
+    }
+    FShown = true;
+    QMainWindow::showEvent(Event);
+}

@@ -1,0 +1,95 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLocale>
+#include <array>
+
+#include "widgets/WindowPosition.h"
+#include "windows/MenuWindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TemplateStore;
+class BookFrame;
+class JournalFrame;
+class NewsFrame;
+class WebFrame;
+class CreatedPage;
+class CitationFrame;
+
+// The program's main window: the four citation tabs and the Created page, the
+// bottom bar with the language, the reference-tag option and the commands, and
+// the settings of the program, read at start and written once at exit.
+class MainWindow : public MenuWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window on the store and reads the settings.
+    explicit MainWindow(TemplateStore& Store, QWidget* Parent = nullptr);
+    // Writes the settings (position, language, options, Created page file).
+    ~MainWindow() override;
+
+    // The language index an interface language starts with.
+    static int DefaultLanguageIndex(QLocale::Language Language);
+
+    QTabWidget* Tabs;
+    QWidget* TS_CiteWeb;
+    QWidget* TS_CiteJournal;
+    QWidget* TS_CiteBook;
+    QWidget* TS_CiteNew;
+    QWidget* TS_Created;
+    WebFrame* FrCiteWeb;
+    JournalFrame* FrCiteJournal;
+    BookFrame* FrCiteBook;
+    NewsFrame* FrCiteNew;
+    CreatedPage* CreatedFrame;
+
+    QWidget* P_Top;
+    QLabel* L_Language;
+    QComboBox* CB_Language;
+    QCheckBox* CB_Ref;
+    QLabel* L_Name;
+    QLineEdit* E_Name;
+    QPushButton* B_Create;
+    QPushButton* B_Clear;
+    QPushButton* B_Import;
+    QPushButton* B_WikiHelp;
+
+    QAction* MI_F_EditTemplate;
+    QAction* MI_F_MinimizeAfterCopy;
+    QAction* MI_F_ConvertArticle;
+    QAction* MI_F_Sep1;
+
+    WindowPosition PS_Main;
+    std::array<CitationFrame*, 4> Frs{};
+
+public slots:
+    void activateTab();
+    void selectLanguage();
+    void toggleRefTag();
+    void createCitation();
+    void clearEntry();
+    void importCitation();
+    void openWikiHelp();
+    void editTemplateFile();
+    void openConvertDialog();
+
+protected:
+    // The window closes only when the Created page is safe.
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void ReadSettings();
+    void FormDestroy();
+    // The frame of the active citation tab, or none on the Created tab.
+    CitationFrame* ActiveFrame() const;
+
+    TemplateStore& FStore;
+};

@@ -1,0 +1,199 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rendering a value record as a template call in one language's vocabulary.
+#include <QTest>
+
+#include "base/CitomatError.h"
+#include "citation/AuthorTable.h"
+#include "citation/CitationRecord.h"
+#include "files/TypedIniFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A language whose parameter names are the labels themselves.
+const QString PlainLanguage = u"[CiteWeb-en]\n"
+                              "ini=cite web;Cite web\n"
+                              "url=url\ntitle=title\naccessdate=accessdate;access-date\n"
+                              "coauthors=coauthors\neditor=editor\npublisher=publisher\n"
+                              "booktitle=work\ndoi=doi\ndate=date\nmonth=month\nyear=year\n"
+                              "quote=quote\npage=page\npages=pages\nlocation=location\n"
+                              "first=first\nlast=last;surname\nauthor=author\n"
+                              "authorlink=authorlink\nlast_num=9\nauthor_num=9\n"
+                              "[CiteJournal-en]\nini=cite journal\n"
+                              "title=title\ndate=date\nmonth=month\nyear=year\njournal=journal\n"
+                              "volume=volume\nissue=issue\npage=page\npages=pages\n"
+                              "publisher=publisher\nlocation=location\nissn=issn\ndoi=doi\n"
+                              "url=url\ncoauthors=coauthors\n"
+                              "[CiteBook-en]\nini=cite book\n"
+                              "title=title\ndate=date\nmonth=month\nyear=year\nedition=edition\n"
+                              "volume=volume\npage=page\npages=pages\npublisher=publisher\n"
+                              "location=location\nisbn=isbn\ndoi=doi\nurl=url\nchapter=chapter\n"
+                              "coauthors=coauthors\n"
+                              "[CiteNew-en]\nini=cite news\n"
+                              "url=url\ntitle=title\ncoauthors=coauthors\nagency=agency\n"
+                              "publisher=publisher\ndate=date\naccessdate=accessdate\ndoi=doi\n"
+                              "page=page\npages=pages\n"
+                              "[CiteWeb-xx]\nurl=url\n"_s;
+
+std::unique_ptr<CitationRecord> LanguageRecord(CiteKind Kind, const QString& Code = u"en"_s,
+                                               const QString& Text = PlainLanguage) {
+    TypedIniFile Ini{QString()};
+    Ini.SetText(Text);
+    auto Rec = NewRecord(Kind);
+    Rec->Load(Ini, KindPrefix(Kind), Code);
+    return Rec;
+}
+
+void AddAuthor(AuthorTable& T, const QString& First, const QString& Last,
+               const QString& Author = QString(), const QString& Link = QString()) {
+    T.Append();
+    T.SetField(laFirst, First);
+    T.SetField(laLast, Last);
+    T.SetField(laAuthor, Author);
+    T.SetField(laLink, Link);
+    T.Post();
+}
+
+} // namespace
+
+class TestRendering : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void orderPerKind_data();
+    void orderPerKind();
+    void emptyAndUnwritten();
+    void authorNumbering();
+    void languageSwitchChangesOnlyNames();
+    void noTemplateName();
+};
+
+void TestRendering::workedExample() {
+    auto Lang = LanguageRecord(ckWeb);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    Values.SetVal(u"url"_s, u"U"_s);
+    Values.SetVal(u"title"_s, u"T"_s);
+    Values.SetVal(u"accessdate"_s, u"D"_s);
+    AddAuthor(Authors, u"John"_s, u"Smith"_s);
+    AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
+    QCOMPARE(Lang->RefToCopy(Values),
+             u"{{cite web |url=U |title=T |first=John |last=Smith |first2=Jane |last2=Doe "
+             u"|accessdate=D }}"_s);
+}
+
+// Every label filled with its own name shows the order and which labels a kind
+// never writes.
+void TestRendering::orderPerKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("web") << int(ckWeb)
+                         << u"{{cite web |url=url |title=title |author=A |accessdate=accessdate "
+                            u"|coauthors=coauthors |editor=editor |publisher=publisher "
+                            u"|work=booktitle |doi=doi |date=date |month=month |year=year "
+                            u"|quote=quote }}"_s;
+    QTest::newRow("journal") << int(ckJournal)
+                             << u"{{cite journal |title=title |date=date |month=month |year=year "
+                                u"|journal=journal |volume=volume |issue=issue |page=page "
+                                u"|pages=pages |publisher=publisher |location=location "
+                                u"|issn=issn |doi=doi |url=url }}"_s;
+    QTest::newRow("book") << int(ckBook)
+                          << u"{{cite book |title=title |date=date |month=month |year=year "
+                             u"|edition=edition |volume=volume |page=page |pages=pages "
+                             u"|publisher=publisher |location=location |isbn=isbn |doi=doi "
+                             u"|url=url |chapter=chapter }}"_s;
+    QTest::newRow("news") << int(ckNews)
+                          << u"{{cite news |url=url |title=title |coauthors=coauthors "
+                             u"|agency=agency |publisher=publisher |date=date "
+                             u"|accessdate=accessdate |doi=doi }}"_s;
+}
+
+void TestRendering::orderPerKind() {
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    auto Lang = LanguageRecord(CiteKind(kind));
+    auto Values = NewRecord(CiteKind(kind));
+    for (const QString& Lab : Values->Labels())
+        Values->SetVal(Lab, Lab);
+    AuthorTable Authors;
+    AddAuthor(Authors, QString(), QString(), u"A"_s);
+    Values->SetDataSet(&Authors);
+    QCOMPARE(Lang->RefToCopy(*Values), expected);
+}
+
+void TestRendering::emptyAndUnwritten() {
+    auto Lang = LanguageRecord(ckWeb);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    QCOMPARE(Lang->RefToCopy(Values), u"{{cite web }}"_s);
+
+    // Spaces only: not written. Values are trimmed of blanks and controls; inner
+    // bars, braces and line breaks go out unchanged.
+    Values.SetVal(u"title"_s, u"   "_s);
+    Values.SetVal(u"url"_s, u" \t http://a.b/?x=1|y \r\n"_s);
+    Values.SetVal(u"quote"_s, u"a }} b\r\nc"_s);
+    QCOMPARE(Lang->RefToCopy(Values), u"{{cite web |url=http://a.b/?x=1|y |quote=a }} b\r\nc }}"_s);
+
+    // A label without a parameter name in the language is not written, even with text.
+    auto Other = LanguageRecord(ckWeb, u"xx"_s);
+    QVERIFY_THROWS_EXCEPTION(IndexError, Other->RefToCopy(Values)); // xx has no "ini"
+
+    // An author cell of spaces is written as it stands; an empty first alternative
+    // is never written.
+    auto Semi =
+        LanguageRecord(ckWeb, u"en"_s, u"[CiteWeb-en]\nini=cite web\nurl=;url\nlast=last\n"_s);
+    AddAuthor(Authors, QString(), u"  "_s);
+    QCOMPARE(Semi->RefToCopy(Values), u"{{cite web |last=   }}"_s);
+}
+
+void TestRendering::authorNumbering() {
+    auto Lang = LanguageRecord(ckWeb);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    AddAuthor(Authors, u"Ada"_s, u"Lovelace"_s, QString(), u"Ada Lovelace"_s);
+    AddAuthor(Authors, QString(), QString()); // an empty row still counts
+    AddAuthor(Authors, QString(), QString(), u"Homer"_s);
+    AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
+    QCOMPARE(Lang->RefToCopy(Values),
+             u"{{cite web |first=Ada |last=Lovelace |authorlink=Ada Lovelace |author3=Homer "
+             u"|first4=Jane |last4=Doe }}"_s);
+}
+
+void TestRendering::languageSwitchChangesOnlyNames() {
+    const QString Two = PlainLanguage + u"[CiteWeb-fr]\nini=Lien web\nurl=url\ntitle=titre\n"
+                                        u"accessdate=consulté le\nlast=nom\n"_s;
+    auto En = LanguageRecord(ckWeb, u"en"_s, Two);
+    auto Fr = LanguageRecord(ckWeb, u"fr"_s, Two);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    Values.SetVal(u"title"_s, u"T"_s);
+    Values.SetVal(u"accessdate"_s, u"D"_s);
+    Values.SetVal(u"quote"_s, u"Q"_s);
+    AddAuthor(Authors, QString(), u"Smith"_s);
+    QCOMPARE(Fr->RefToCopy(Values), u"{{Lien web |titre=T |nom=Smith |consulté le=D }}"_s);
+    QCOMPARE(En->RefToCopy(Values), u"{{cite web |title=T |last=Smith |accessdate=D |quote=Q }}"_s);
+    QCOMPARE(Values.GetVal(u"quote"_s), u"Q"_s);
+}
+
+void TestRendering::noTemplateName() {
+    auto Lang = LanguageRecord(ckWeb, u"xx"_s);
+    WebRecord Values;
+    Values.SetVal(u"url"_s, u"U"_s);
+    try {
+        Lang->RefToCopy(Values);
+        QFAIL("rendering without a template name must fail");
+    } catch (const IndexError& E) {
+        QCOMPARE(E.Message(),
+                 u"The template file gives no template name for this kind in language xx"_s);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRendering)
+#include "tst_rendering.moc"

@@ -1,0 +1,183 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Finding citation calls in wikitext: extents, nesting, what hides a call and
+// what unbalanced markup may and may not do. Each case runs on UTF-16 and on
+// UTF-8 bytes, which must agree.
+#include <QTest>
+
+#include "citation/TemplateSet.h"
+#include "convert/CitationFinder.h"
+#include "files/TypedIniFile.h"
+#include "support/BuiltInSet.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The calls as the text they cover, each with the index of its holder.
+QStringList Describe(const QString& Text, const QList<CitationCall>& Calls) {
+    QStringList Out;
+    for (const CitationCall& C : Calls)
+        Out.append(Text.mid(C.Start, C.End - C.Start) +
+                   (C.Parent >= 0 ? u" in "_s + QString::number(C.Parent) : QString()));
+    return Out;
+}
+
+QStringList DescribeUtf8(const QByteArray& Bytes, const QList<CitationCall>& Calls) {
+    QStringList Out;
+    for (const CitationCall& C : Calls)
+        Out.append(QString::fromUtf8(Bytes.mid(C.Start, C.End - C.Start)) +
+                   (C.Parent >= 0 ? u" in "_s + QString::number(C.Parent) : QString()));
+    return Out;
+}
+
+} // namespace
+
+class TestCitationfinder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void find_data();
+    void find();
+    void names();
+    void hostileInput_data();
+    void hostileInput();
+    void progressCanStop();
+};
+
+void TestCitationfinder::find_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("calls");
+
+    const QString Web = u"{{cite web|url=u}}"_s;
+    const QString Book = u"{{cite book|title=T}}"_s;
+
+    QTest::newRow("call in a reference")
+        << u"a<ref name=\"x\">"_s + Web + u"</ref>b"_s << QStringList{Web};
+    QTest::newRow("every language and kind, any letter case")
+        << u"{{Internetquelle|url=u}} {{CITA LIBRO|título=t}} {{Lien web|url=u}} "
+           u"{{Citar notícia|título=t}}"_s
+        << QStringList{u"{{Internetquelle|url=u}}"_s, u"{{CITA LIBRO|título=t}}"_s,
+                       u"{{Lien web|url=u}}"_s, u"{{Citar notícia|título=t}}"_s};
+    QTest::newRow("name padded with blanks and line breaks, no parameters")
+        << u"x {{ cite web \n}} {{cite news}}"_s
+        << QStringList{u"{{ cite web \n}}"_s, u"{{cite news}}"_s};
+    QTest::newRow("other templates and longer names are not citations")
+        << u"{{lang|fr|x}} {{citation needed}} {{cite webs|x}} {{cite web2}}"_s << QStringList{};
+    QTest::newRow("inside another template, a list and a table")
+        << u"* {{efn|note "_s + Book + u"}}\n{|\n| "_s + Web + u" || x\n|}"_s
+        << QStringList{Book, Web};
+    QTest::newRow("citation inside a citation")
+        << u"{{cite web|title={{cite news|title=N}}|url=u}} "_s + Book
+        << QStringList{u"{{cite web|title={{cite news|title=N}}|url=u}}"_s,
+                       u"{{cite news|title=N}} in 0"_s, Book};
+    QTest::newRow("links and parameters pair on their own")
+        << u"{{cite web|title=[[A|b]] {{{1|x}}}|url=[http://e.org e]}}"_s
+        << QStringList{u"{{cite web|title=[[A|b]] {{{1|x}}}|url=[http://e.org e]}}"_s};
+    QTest::newRow("three braces are a parameter, not a call")
+        << u"{{{cite web}}} {{{{cite web}}}}"_s << QStringList{};
+    QTest::newRow("a parameter as the template name")
+        << u"{{{{{1}}}|x}} "_s + Web << QStringList{Web};
+    QTest::newRow("comment hides")
+        << u"<!-- "_s + Web + u" -->"_s + Book + u"<!---->"_s << QStringList{Book};
+    QTest::newRow("comment inside a call stays in it")
+        << u"{{cite web|url=u<!-- }} -->}}"_s << QStringList{u"{{cite web|url=u<!-- }} -->}}"_s};
+    QTest::newRow("verbatim tags hide, with attributes and in any letter case")
+        << u"<nowiki>"_s + Web + u"</nowiki><pre>"_s + Web + u"</pre><MATH>"_s + Web +
+               u"</math ><syntaxhighlight lang=\"text\">"_s + Web + u"</syntaxhighlight>"_s +
+               u"<source>"_s + Web + u"</source><code>"_s + Web + u"</code>"_s + Book
+        << QStringList{Book};
+    QTest::newRow("empty verbatim element hides nothing")
+        << u"<nowiki/>"_s + Web + u"<nowiki />"_s + Book << QStringList{Web, Book};
+    QTest::newRow("tags that only begin like a known one")
+        << u"<preface>"_s + Web + u"</preface><codex>"_s + Book + u"</codex>"_s
+        << QStringList{Web, Book};
+    QTest::newRow("verbatim tag never closed is text") << u"<nowiki>"_s + Web << QStringList{Web};
+    QTest::newRow("comment never closed runs to the end")
+        << Web + u"<!-- "_s + Book << QStringList{Web};
+    QTest::newRow("call never closed takes nothing with it")
+        << u"{{cite web|url=u "_s + Book + u" rest\n\n"_s + Web << QStringList{Book, Web};
+    QTest::newRow("stray closing braces") << u"}} ]] "_s + Web + u" }}}"_s << QStringList{Web};
+    QTest::newRow("a reference pairs apart from the text around it")
+        << u"<ref>{{cite web|url=u</ref>}} "_s + Book << QStringList{Book};
+    QTest::newRow("a reference never closed is text")
+        << u"<ref>{{cite web|url=u}}"_s << QStringList{Web};
+    QTest::newRow("references list with named references")
+        << u"<references>\n<ref name=a>"_s + Web + u"</ref>\n<ref name=b/>\n</references>"_s
+        << QStringList{Web};
+    QTest::newRow("unclosed link hides the closing braces")
+        << u"{{cite web|title=[[A|url=u}} "_s + Book << QStringList{Book};
+    QTest::newRow("CRLF line ends") << u"<ref>{{cite web\r\n|url=u\r\n|title=T\r\n}}</ref>\r\n"_s
+                                    << QStringList{u"{{cite web\r\n|url=u\r\n|title=T\r\n}}"_s};
+    QTest::newRow("empty text") << QString() << QStringList{};
+}
+
+void TestCitationfinder::find() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, calls);
+    const CitationFinder Finder(BuiltInSet());
+    QCOMPARE(Describe(text, Finder.Find(QStringView(text))), calls);
+    const QByteArray Utf8 = text.toUtf8();
+    QCOMPARE(DescribeUtf8(Utf8, Finder.Find(QByteArrayView(Utf8))), calls);
+}
+
+void TestCitationfinder::names() {
+    const CitationFinder Finder(BuiltInSet());
+    const QString Text = u"é {{  Cita publicación \n | título=x}}"_s;
+    const QList<CitationCall> Calls = Finder.Find(QStringView(Text));
+    QCOMPARE(Calls.size(), 1);
+    QCOMPARE(Text.mid(Calls[0].NameStart, Calls[0].NameLength), u"Cita publicación"_s);
+    const QByteArray Utf8 = Text.toUtf8();
+    const QList<CitationCall> Bytes = Finder.Find(QByteArrayView(Utf8));
+    QCOMPARE(Bytes.size(), 1);
+    QCOMPARE(QString::fromUtf8(Utf8.mid(Bytes[0].NameStart, Bytes[0].NameLength)),
+             u"Cita publicación"_s);
+    QVERIFY(Finder.IsCiteName(u"CITE JOURNAL"));
+    QVERIFY(!Finder.IsCiteName(u"cite  journal"));
+    QVERIFY(!Finder.IsCiteName(u""));
+}
+
+// Inputs built to break a careless walk: deep nesting, runs of openers, tags
+// without ends. Each must end, keep the call it can find and find no other.
+void TestCitationfinder::hostileInput_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("calls");
+    const QString Web = u"{{cite web|url=u}}"_s;
+    QTest::newRow("deeply nested citations")
+        << u"{{cite web|title="_s.repeated(20000) + u"x"_s + u"}}"_s.repeated(20000) << 20000;
+    QTest::newRow("runs of opening braces and brackets")
+        << u"{{"_s.repeated(50000) + u"[["_s.repeated(50000) + Web << 1;
+    QTest::newRow("many unclosed tags")
+        << u"<ref>"_s.repeated(20000) + u"<nowiki>"_s.repeated(20000) + u"<!-"_s + Web << 1;
+    QTest::newRow("tags without an end") << u"<ref "_s.repeated(20000) + Web << 1;
+    QTest::newRow("only closers") << u"}}]]</ref></nowiki>-->"_s.repeated(20000) << 0;
+}
+
+void TestCitationfinder::hostileInput() {
+    QFETCH(QString, text);
+    QFETCH(int, calls);
+    const CitationFinder Finder(BuiltInSet());
+    QCOMPARE(Finder.Find(QStringView(text)).size(), calls);
+    const QByteArray Utf8 = text.toUtf8();
+    QCOMPARE(Finder.Find(QByteArrayView(Utf8)).size(), calls);
+}
+
+void TestCitationfinder::progressCanStop() {
+    const CitationFinder Finder(BuiltInSet());
+    const QString Text = u"{{cite web|url=u}} filler text "_s.repeated(200000);
+    QList<CitationCall> Calls;
+    qsizetype Last = 0;
+    int Reports = 0;
+    QVERIFY(Finder.Find(QStringView(Text), Calls, [&](qsizetype Done, qsizetype Total) {
+        ++Reports;
+        Last = Done;
+        return Total == Text.size();
+    }));
+    QVERIFY(Reports > 1);
+    QCOMPARE(Last, Text.size());
+    QCOMPARE(Calls.size(), 200000);
+    QVERIFY(!Finder.Find(QStringView(Text), Calls, [](qsizetype, qsizetype) { return false; }));
+}
+
+QTEST_GUILESS_MAIN(TestCitationfinder)
+#include "tst_citationfinder.moc"

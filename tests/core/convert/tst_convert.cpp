@@ -1,0 +1,438 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Converting a whole article's citations to another language edition: what is
+// rewritten, what is kept and why, and, over every article of the corpus and
+// every language, that no value is ever lost or changed and that nothing
+// outside the calls moves.
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTest>
+
+#include "TestConfig.h"
+#include "base/CitomatError.h"
+#include "citation/TemplateSet.h"
+#include "convert/ArticleConversion.h"
+#include "files/TypedIniFile.h"
+#include "import/CitationImport.h"
+#include "support/BuiltInSet.h"
+#include "text/TextUtil.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int Lang(const QString& Code) {
+    return BuiltInSet().IndexOfCode(Code);
+}
+
+// "name:reason" for each loss, as the cases spell them.
+QStringList Losses(const CitationResult& R) {
+    QStringList Out;
+    for (const ParamLoss& L : R.Losses)
+        Out.append(L.Param + u':' + LossKey(L.Kind));
+    return Out;
+}
+
+// What the import reads from a call, by field and author part.
+struct ReadCase {
+    bool Matched = false;
+    CiteKind Kind = ckWeb;
+    QStringList Fields;
+    QStringList Authors;
+    QStringList Unplaced; // parameters with a value that found no place
+};
+
+ReadCase Read(const QString& Call, int CurrentLang) {
+    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> Owned;
+    ValueRecords Records{};
+    for (int K = 0; K < CiteKindCount; ++K) {
+        Owned[K] = NewRecord(CiteKind(K));
+        Records[K] = Owned[K].get();
+    }
+    const ImportResult R = ImportCitation(BuiltInSet(), CurrentLang, ToCrlf(Call), Records);
+    ReadCase Out;
+    Out.Matched = R.Matched;
+    Out.Kind = R.Kind;
+    if (!R.Matched)
+        return Out;
+    Out.Fields = Records[R.Kind]->Values();
+    for (const AuthorRow& Row : Records[R.Kind]->PreGrid)
+        for (const QString& Cell : Row)
+            Out.Authors.append(Cell);
+    for (const UnplacedParam& N : R.NotFound)
+        if (!TrimBlanks(N.Value).isEmpty())
+            Out.Unplaced.append(N.Name);
+    return Out;
+}
+
+// Every value a call writes, whatever its parameters are called, month names
+// by their place in the year: what a conversion must carry over, checked
+// without the import, which reads a template that serves two kinds as the
+// first of them.
+QStringList WrittenValues(const QString& Call) {
+    static QHash<QString, QString> Months;
+    if (Months.isEmpty()) {
+        for (const QString& List : BuiltInSet().MonthLists()) {
+            const QStringList Names = List.split(u';');
+            for (qsizetype M = 0; M < Names.size(); ++M)
+                Months.insert(Names.at(M).toCaseFolded(),
+                              u"(month "_s + QString::number(M + 1) + u')');
+        }
+    }
+    QString S = Call.mid(2, Call.size() - 4);
+    CutHead(S, u"|"_s);
+    QStringList Out;
+    qsizetype Pos = 0;
+    while (Pos < S.size()) {
+        QString P = TrimBlanks(CiteImport::CutParameter(S, Pos));
+        const qsizetype Eq = P.indexOf(u'=');
+        const QString V = Eq < 0 ? P : TrimBlanks(P.mid(Eq + 1));
+        if (!V.isEmpty())
+            Out.append(Months.value(V.toCaseFolded(), V));
+    }
+    Out.sort();
+    Out.removeDuplicates();
+    return Out;
+}
+
+// The text between the outermost citation calls, and the calls themselves.
+struct SplitCase {
+    QStringList Between;
+    QStringList Calls; // every call, nested ones too, in the order of the text
+    QList<bool> HasNested;
+};
+
+SplitCase Split(const QString& Text) {
+    const CitationFinder Finder(BuiltInSet());
+    const QList<CitationCall> Calls = Finder.Find(QStringView(Text));
+    SplitCase S;
+    qsizetype Pos = 0;
+    for (int K = 0; K < Calls.size(); ++K) {
+        const CitationCall& C = Calls.at(K);
+        S.Calls.append(Text.mid(C.Start, C.End - C.Start));
+        S.HasNested.append(K + 1 < Calls.size() && Calls.at(K + 1).Parent == K);
+        if (C.Parent >= 0)
+            continue;
+        S.Between.append(Text.mid(Pos, C.Start - Pos));
+        Pos = C.End;
+    }
+    S.Between.append(Text.mid(Pos));
+    return S;
+}
+
+QString ReadArticle(const QString& Path) {
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(File.readAll());
+}
+
+} // namespace
+
+class TestConvert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void convert_data();
+    void convert();
+    void nestedCitations();
+    void reportsLinesAndTemplates();
+    void utf8AgreesWithUtf16();
+    void badBytesStayPut();
+    void progressCanStop();
+    void unknownTarget();
+    void corpusRoundTrip();
+};
+
+void TestConvert::convert_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("losses");
+
+    const QString Web = u"{{cite web |url=U |title=T |archive-url=A }}"_s;
+    QTest::newRow("rewritten in the target's names, reference tag kept")
+        << u"x <ref name=\"s\">{{cite web\n |url=U\n |title=T\n |last=Smith |first=J\n "
+           u"|accessdate=2020-01-02\n}}</ref> y"_s
+        << u"fr"_s << false
+        << u"x <ref name=\"s\">{{Lien web |url=U |titre=T |prénom=J |nom=Smith "
+           u"|consulté le=2020-01-02 }}</ref> y"_s
+        << QStringList{};
+    QTest::newRow("kept for a parameter the target lacks")
+        << Web << u"fr"_s << false << Web << QStringList{u"archive-url:unplaced"_s};
+    QTest::newRow("lossy drops it and says so")
+        << Web << u"fr"_s << true << u"{{Lien web |url=U |titre=T }}"_s
+        << QStringList{u"archive-url:unplaced"_s};
+    QTest::newRow("field without a name in the target")
+        << u"{{cite book |title=T |page=5}}"_s << u"fr"_s << false
+        << u"{{cite book |title=T |page=5}}"_s << QStringList{u"page:no_target_name"_s};
+    QTest::newRow("field the kind never writes, even in its own language")
+        << u"{{cite web |url=U |page=5}}"_s << u"en"_s << false << u"{{cite web |url=U |page=5}}"_s
+        << QStringList{u"page:not_written"_s};
+    QTest::newRow("value spanning lines")
+        << u"{{cite web |url=U |title=One\r\ntwo}}"_s << u"es"_s << false
+        << u"{{cite web |url=U |title=One\r\ntwo}}"_s << QStringList{u"title:line_break"_s};
+    QTest::newRow("value spanning lines, lossy: joined")
+        << u"{{cite web |url=U |title=One\ntwo}}"_s << u"es"_s << true
+        << u"{{Cita web |url=U |título=One two }}"_s << QStringList{u"title:line_break"_s};
+    QTest::newRow("two parameters feeding one field")
+        << u"{{cite web |url=U |accessdate=A |access-date=B}}"_s << u"pt"_s << false
+        << u"{{cite web |url=U |accessdate=A |access-date=B}}"_s
+        << QStringList{u"accessdate:overwritten"_s};
+    QTest::newRow("the same value twice loses nothing")
+        << u"{{cite web|url=U|title=T|title=T}}"_s << u"en"_s << false
+        << u"{{cite web |url=U |title=T }}"_s << QStringList{};
+    QTest::newRow("empty parameters carry nothing")
+        << u"{{cite web|url=U|archive-url=|date= |}}"_s << u"it"_s << false
+        << u"{{Cita web |url=U }}"_s << QStringList{};
+    QTest::newRow("parameter without a name")
+        << u"{{cite web|U|title=T}}"_s << u"en"_s << false << u"{{cite web|U|title=T}}"_s
+        << QStringList{u"U:unplaced"_s};
+    QTest::newRow("authors beyond the target's rows")
+        << u"{{cite web|url=U|author=A|author2=B}}"_s << u"de"_s << false
+        << u"{{cite web|url=U|author=A|author2=B}}"_s << QStringList{u"author2:author_limit"_s};
+    QTest::newRow("author part the target has no name for")
+        << u"{{cite web|url=U|last=L|first=F}}"_s << u"de"_s << false
+        << u"{{cite web|url=U|last=L|first=F}}"_s
+        << QStringList{u"first:no_target_name"_s, u"last:no_target_name"_s};
+    QTest::newRow("author rows keep their numbers across a gap")
+        << u"{{cite book|title=T|last=A|last3=C}}"_s << u"it"_s << false
+        << u"{{Cita libro |titolo=T |cognome=A |cognome3=C }}"_s << QStringList{};
+    QTest::newRow("month name translated")
+        << u"{{cite journal|title=T|year=2001|month=March}}"_s << u"fr"_s << false
+        << u"{{Article |titre=T |mois=mars |année=2001 }}"_s << QStringList{};
+    QTest::newRow("template name shared by two languages")
+        << u"{{Cita web|url=U|título=T}}"_s << u"it"_s << false
+        << u"{{Cita web |url=U |titolo=T }}"_s << QStringList{};
+    QTest::newRow("closing braces in a comment cannot be read back")
+        << u"{{cite web|url=U<!-- }} -->|title=T}}"_s << u"fr"_s << true
+        << u"{{cite web|url=U<!-- }} -->|title=T}}"_s << QStringList{u":unreadable"_s};
+}
+
+void TestConvert::convert() {
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(bool, lossy);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, losses);
+    ConvertOptions Options;
+    Options.Lossy = lossy;
+    const ConvertResult R = ConvertArticle(BuiltInSet(), Lang(target), text, Options);
+    QCOMPARE(R.Text, expected);
+    QCOMPARE(R.Report.Found, 1);
+    QCOMPARE(R.Report.Citations.size(), 1);
+    const CitationResult& C = R.Report.Citations.first();
+    QCOMPARE(Losses(C), losses);
+    const CitationOutcome Outcome = expected == text   ? CitationOutcome::Kept
+                                    : losses.isEmpty() ? CitationOutcome::Converted
+                                                       : CitationOutcome::Lossy;
+    QCOMPARE(OutcomeKey(C.Outcome), OutcomeKey(Outcome));
+    QCOMPARE(R.Report.Converted + R.Report.Kept + R.Report.Lossy, 1);
+}
+
+// A citation inside another is converted on its own, whether the one around it
+// is rewritten or kept, and the one around it is then read with its new text.
+// Nesting without end stops being taken apart, instead of exhausting the stack.
+void TestConvert::nestedCitations() {
+    const QString Kept = u"{{cite web|url=U|quote={{cite book|title=B}}|archive-url=A}}"_s;
+    ConvertResult R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Kept, {});
+    QCOMPARE(R.Text, u"{{cite web|url=U|quote={{Ouvrage |titre=B }}|archive-url=A}}"_s);
+    QCOMPARE(R.Report.Found, 2);
+    QCOMPARE(R.Report.Kept, 1);
+    QCOMPARE(R.Report.Converted, 1);
+
+    const QString Both = u"{{cite web|url=U|quote={{cite book|title=B}}}}"_s;
+    R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Both, {});
+    QCOMPARE(R.Text, u"{{Lien web |url=U |citation={{Ouvrage |titre=B }} }}"_s);
+    QCOMPARE(R.Report.Converted, 2);
+
+    const QString Deep = u"{{cite web|title="_s.repeated(5000) + u"x"_s + u"}}"_s.repeated(5000);
+    R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Deep, {});
+    QCOMPARE(R.Report.Found, 5000);
+    // The outer 33 levels are rewritten; the rest stay inside the 33rd as written.
+    QCOMPARE(R.Report.Converted, 33);
+    QCOMPARE(R.Report.Kept, 5000 - 33);
+    QCOMPARE(R.Report.Citations.last().Losses.first().Kind, LossKind::TooDeep);
+    QVERIFY(R.Text.startsWith(u"{{Lien web |titre={{Lien web |titre="_s));
+    QVERIFY(R.Text.contains(u"{{cite web|title="_s.repeated(5000 - 33) + u"x"_s));
+}
+
+void TestConvert::reportsLinesAndTemplates() {
+    const QString Text = u"a\r\nb\n<ref>{{Cite Web|url=U|foo=1}}</ref>\n\n{{cite book\n|title=T}} "
+                         u"{{cite news|title=N|bar=2}}"_s;
+    const ConvertResult R = ConvertArticle(BuiltInSet(), Lang(u"en"_s), Text, {});
+    QCOMPARE(R.Report.Citations.size(), 3);
+    const CitationResult& First = R.Report.Citations.at(0);
+    QCOMPARE(First.Line, 3);
+    QCOMPARE(First.Template, u"Cite Web"_s);
+    QCOMPARE(Text.mid(First.Start, First.End - First.Start), u"{{Cite Web|url=U|foo=1}}"_s);
+    QCOMPARE(R.Report.Citations.at(1).Line, 5);
+    QCOMPARE(R.Report.Citations.at(2).Line, 6);
+    QCOMPARE(R.Report.Citations.at(2).Template, u"cite news"_s);
+    QCOMPARE(Losses(R.Report.Citations.at(2)), QStringList{u"bar:unplaced"_s});
+    QCOMPARE(R.Report.Kept, 2);
+    QCOMPARE(R.Report.Converted, 1);
+
+    // Enough citations to be shared out in many pieces, each numbering its own
+    // lines: the numbers must still run on across them.
+    QString Long;
+    QList<int> Expected;
+    int Line = 1;
+    for (int I = 0; I < 500; ++I) {
+        const int Blank = I % 3;
+        Long += u"text\n"_s.repeated(Blank);
+        Line += Blank;
+        Long += u"<ref>{{cite web|url=U|bad=1}}</ref> {{cite book|title="_s + QString::number(I) +
+                u"}}\n"_s;
+        Expected << Line << Line;
+        ++Line;
+    }
+    const ConvertResult L = ConvertArticle(BuiltInSet(), Lang(u"en"_s), Long, {});
+    QList<int> Lines;
+    for (const CitationResult& C : L.Report.Citations)
+        Lines << C.Line;
+    QCOMPARE(Lines, Expected);
+}
+
+// The byte path must give exactly what decoding, converting and encoding give.
+void TestConvert::utf8AgreesWithUtf16() {
+    const QDir Dir(QStringLiteral(CITOMAT_TEST_DATA_DIR "/corpus/articles"));
+    for (const QString& Name : {u"es-Literatura_victoriana.wiki"_s, u"de-Berlin.wiki"_s,
+                                u"en-Windows_10_version_history.wiki"_s}) {
+        QFile File(Dir.filePath(Name));
+        QVERIFY2(File.open(QIODevice::ReadOnly), qPrintable(Name));
+        const QByteArray Bytes = File.readAll();
+        const ConvertResult Text =
+            ConvertArticle(BuiltInSet(), Lang(u"fr"_s), QString::fromUtf8(Bytes), {});
+        const ConvertUtf8Result Utf8 =
+            ConvertArticleUtf8(BuiltInSet(), Lang(u"fr"_s), QByteArrayView(Bytes), {});
+        QVERIFY2(Utf8.Utf8 == Text.Text.toUtf8(), qPrintable(Name));
+        QCOMPARE(Utf8.Report.Found, Text.Report.Found);
+        QCOMPARE(Utf8.Report.Converted, Text.Report.Converted);
+        QVERIFY(Text.Report.Converted > 0);
+    }
+}
+
+// Bytes that are not UTF-8 are copied through; a call that holds some is kept.
+void TestConvert::badBytesStayPut() {
+    const QByteArray Bytes =
+        "\xff before {{cite web|url=U|title=\xe9t\xe9}} {{cite web|url=V}} \xc3";
+    const ConvertUtf8Result R =
+        ConvertArticleUtf8(BuiltInSet(), Lang(u"fr"_s), QByteArrayView(Bytes), {});
+    QCOMPARE(R.Utf8, QByteArray("\xff before {{cite web|url=U|title=\xe9t\xe9}} {{Lien web "
+                                "|url=V }} \xc3"));
+    QCOMPARE(R.Report.Kept, 1);
+    QCOMPARE(Losses(R.Report.Citations.first()), QStringList{u":unreadable"_s});
+}
+
+void TestConvert::progressCanStop() {
+    const QString Text = u"<ref>{{cite web|url=U|title=T}}</ref> text\n"_s.repeated(100000);
+    int Reports = 0;
+    qsizetype Last = 0;
+    const ConvertResult Done =
+        ConvertArticle(BuiltInSet(), Lang(u"de"_s), Text, {}, [&](qsizetype D, qsizetype T) {
+            ++Reports;
+            Last = D * 1000 / T;
+            return true;
+        });
+    QVERIFY(!Done.Cancelled);
+    QVERIFY(Reports > 10);
+    QCOMPARE(Last, 1000);
+    QCOMPARE(Done.Report.Converted, 100000);
+
+    const ConvertResult Stopped = ConvertArticle(BuiltInSet(), Lang(u"de"_s), Text, {},
+                                                 [](qsizetype D, qsizetype) { return D < 500; });
+    QVERIFY(Stopped.Cancelled);
+    QVERIFY(Stopped.Text.isEmpty());
+}
+
+void TestConvert::unknownTarget() {
+    QVERIFY_THROWS_EXCEPTION(IndexError, ConvertArticle(BuiltInSet(), 99, u"x"_s, {}));
+}
+
+// Every article of the corpus to every language, and back: outside the calls
+// nothing moves; every call keeps every value, or is kept whole with a reason.
+void TestConvert::corpusRoundTrip() {
+    const TemplateSet& Set = BuiltInSet();
+    const QDir Dir(QStringLiteral(CITOMAT_TEST_DATA_DIR "/corpus/articles"));
+    const QStringList Files = Dir.entryList({u"*.wiki"_s}, QDir::Files, QDir::Name);
+    QCOMPARE(Files.size(), 39);
+
+    QStringList Faults;
+    int Converted = 0, Kept = 0;
+    ConvertOptions LossyOptions;
+    LossyOptions.Lossy = true;
+    // Checks one conversion From -> To of the same article; values are read
+    // with language Current on both sides.
+    auto Compare = [&](const QString& Where, const QString& From, const QString& To, int Current) {
+        const SplitCase A = Split(From), B = Split(To);
+        if (A.Between != B.Between || A.Calls.size() != B.Calls.size()) {
+            Faults << Where + u": text outside the calls changed"_s;
+            return;
+        }
+        for (qsizetype K = 0; K < A.Calls.size(); ++K) {
+            if (A.Calls[K] == B.Calls[K] || A.HasNested[K])
+                continue;
+            if (WrittenValues(A.Calls[K]) != WrittenValues(B.Calls[K]))
+                Faults << Where + u": values changed: "_s + A.Calls[K] + u" -> "_s + B.Calls[K];
+            // Read back as the same kind, every field and author part is where
+            // it was.
+            const ReadCase RA = Read(A.Calls[K], Current), RB = Read(B.Calls[K], Current);
+            if (!RB.Matched ||
+                (RA.Kind == RB.Kind &&
+                 (RA.Fields != RB.Fields || RA.Authors != RB.Authors || !RB.Unplaced.isEmpty())))
+                Faults << Where + u": read back differently: "_s + A.Calls[K] + u" -> "_s +
+                              B.Calls[K];
+        }
+    };
+    auto CheckReport = [&](const QString& Where, const QString& From, const ConvertResult& R) {
+        for (const CitationResult& C : R.Report.Citations) {
+            if (C.Outcome == CitationOutcome::Kept && C.Losses.isEmpty())
+                Faults << Where + u": kept without a reason at line "_s + QString::number(C.Line);
+            if (C.Outcome == CitationOutcome::Converted && !C.Losses.isEmpty())
+                Faults << Where + u": converted with losses at line "_s + QString::number(C.Line);
+            const QStringView Call = QStringView(From).sliced(C.Start, C.End - C.Start);
+            if (!Call.startsWith(u"{{") || !Call.endsWith(u"}}") || !Call.contains(C.Template))
+                Faults << Where + u": wrong extent at line "_s + QString::number(C.Line);
+        }
+        Converted += R.Report.Converted;
+        Kept += R.Report.Kept;
+        if (R.Report.Lossy != 0)
+            Faults << Where + u": lossy without being asked"_s;
+    };
+
+    for (const QString& File : Files) {
+        const QString Original = ReadArticle(Dir.filePath(File));
+        QVERIFY2(!Original.isEmpty(), qPrintable(File));
+        const int Own = Set.IndexOfCode(File.section(u'-', 0, 0));
+        QVERIFY2(Own >= 0, qPrintable(File));
+        for (int Target = 0; Target < Set.LangCount(); ++Target) {
+            const QString Where = File + u" -> "_s + Set.LangCodes().at(Target);
+            const ConvertResult There = ConvertArticle(Set, Target, Original, {});
+            CheckReport(Where, Original, There);
+            Compare(Where, Original, There.Text, Target);
+            // Lossy, every call is rewritten: the walk that weighs a call and
+            // the import that fills it agree on all of them.
+            const ConvertResult Lossy = ConvertArticle(Set, Target, Original, LossyOptions);
+            if (Lossy.Report.Kept != 0 || Lossy.Report.Converted != There.Report.Converted ||
+                Lossy.Report.Lossy != There.Report.Kept)
+                Faults << Where + u": lossy conversion kept "_s +
+                              QString::number(Lossy.Report.Kept) + u" calls"_s;
+            if (Target == Own)
+                continue;
+            const ConvertResult Back = ConvertArticle(Set, Own, There.Text, {});
+            CheckReport(Where + u" and back"_s, There.Text, Back);
+            Compare(Where + u" and back"_s, Original, Back.Text, Own);
+        }
+    }
+    qInfo("%d citations converted, %d kept, over every article and language", Converted, Kept);
+    for (const QString& F : Faults.mid(0, 30))
+        qWarning("%s", qPrintable(F));
+    QVERIFY2(Faults.isEmpty(), qPrintable(QString::number(Faults.size()) + u" faults"_s));
+    QVERIFY(Converted > 10000);
+}
+
+QTEST_GUILESS_MAIN(TestConvert)
+#include "tst_convert.moc"

@@ -1,0 +1,317 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a citation back: reference tag, kind and language, fields, authors,
+// months, and the text that fits nowhere.
+#include <QTest>
+
+#include "citation/AuthorTable.h"
+#include "citation/TemplateSet.h"
+#include "files/TypedIniFile.h"
+#include "import/CitationImport.h"
+#include "text/TextUtil.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Vocabulary =
+    u"[Languages]\nLangsCount=4\nLangs0=en:English\nLangs1=fr:Français\nLangs2=es:Español\n"
+    "Langs3=it:Italiano\n"
+    "[Months]\n"
+    "en=January;February;March;April;May;June;July;August;September;October;November;December\n"
+    "fr=janvier;février;mars;avril;mai;juin;juillet;août;septembre;octobre;novembre;décembre\n"
+    "es=enero;febrero;marzo;abril;mayo;junio;julio;agosto;septiembre;octubre;noviembre;diciembre\n"
+    "it=gennaio;febbraio;marzo\n"
+    "[CiteWeb-en]\nini=cite web;cite website\nurl=url;URL\ntitle=title\ndate=date\n"
+    "month=month\nyear=year\naccessdate=accessdate;access-date\npublisher=publisher\n"
+    "first=first;given\nlast=last;surname\nauthor=author\nauthorlink=authorlink\n"
+    "last_num=9\nauthor_num=9\n"
+    "[CiteJournal-en]\nini=cite journal\ntitle=title\njournal=journal\n"
+    "[CiteBook-en]\nini=cite book\ntitle=title\n"
+    "[CiteNew-en]\nini=cite news;cite web\ntitle=title\n"
+    "[CiteWeb-fr]\nini=Lien web\nurl=url\ntitle=titre\nmonth=mois;month\nyear=année\n"
+    "last=nom\nfirst=prénom\n"
+    "[CiteWeb-es]\nini=Cita web\nurl=url\ntitle=título\nmonth=mes\nlast=apellido\n"
+    "first=nombre\n"
+    "[CiteWeb-it]\nini=cita WEB\nurl=url\ntitle=titolo\nmonth=mese\nlast=cognome\nfirst=nome\n"_s;
+
+// Values and staged authors of a record as lines: "label=value", "N: f|l|a|k".
+QString Describe(const CitationRecord& V) {
+    QStringList Lines;
+    for (qsizetype K = 0; K < V.Labels().size(); ++K)
+        if (!V.Values().at(K).isEmpty())
+            Lines << V.Labels().at(K) + u'=' + V.Values().at(K);
+    for (int R = 0; R < PreGridRows; ++R) {
+        const AuthorRow& Row = V.PreGrid[size_t(R)];
+        const QString Cells = Row[0] + u'|' + Row[1] + u'|' + Row[2] + u'|' + Row[3];
+        if (Cells != u"|||"_s)
+            Lines << QString::number(R + 1) + u": "_s + Cells;
+    }
+    return Lines.join(u'\n');
+}
+
+} // namespace
+
+class TestCitationimport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void import_data();
+    void import();
+    void referenceTag_data();
+    void referenceTag();
+    void replacesTheKindsValuesOnly();
+    void preGridRows_data();
+    void preGridRows();
+    void badInput_data();
+    void badInput();
+    void hugeText();
+
+private:
+    ImportResult Import(const QString& Text, const QString& Current = u"en"_s);
+
+    TemplateSet FSet;
+    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> FOwned;
+    ValueRecords FValues{};
+};
+
+void TestCitationimport::initTestCase() {
+    TypedIniFile Ini{QString()};
+    Ini.SetText(Vocabulary);
+    FSet.Load(Ini);
+    QVERIFY(FSet.Rec(ckWeb, 2).OtherRec && FSet.Rec(ckWeb, 3).OtherRec);
+}
+
+void TestCitationimport::init() {
+    for (int K = 0; K < CiteKindCount; ++K) {
+        FOwned[K] = NewRecord(CiteKind(K));
+        FValues[K] = FOwned[K].get();
+    }
+}
+
+ImportResult TestCitationimport::Import(const QString& Text, const QString& Current) {
+    return ImportCitation(FSet, FSet.IndexOfCode(Current), ToCrlf(Text), FValues);
+}
+
+void TestCitationimport::import_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("kind"); // "" when nothing matches
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("values"); // Describe() of the filled record
+    QTest::addColumn<QString>("notFound");
+
+    QTest::newRow("template name in other letter case")
+        << u"{{Cite Web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
+    QTest::newRow("doubled inner space is another name")
+        << u"{{cite  web|url=u}}"_s << u"en"_s << QString() << QString() << QString() << QString();
+    QTest::newRow("text before the braces") << u"See {{cite web|url=u}}"_s << u"en"_s << QString()
+                                            << QString() << QString() << QString();
+    QTest::newRow("spaces and line breaks are free")
+        << u"{{ cite web\n | url = u \n| title =\nT\n}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u\ntitle=T"_s << QString();
+    QTest::newRow("wiki link with a bar stays whole")
+        << u"{{cite web|title=[[Main Page|main]] x|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u\ntitle=[[Main Page|main]] x"_s << QString();
+    QTest::newRow("further equals signs belong to the value")
+        << u"{{cite web |title = a = b}}"_s << u"en"_s << u"web"_s << u"en"_s << u"title=a = b"_s
+        << QString();
+    QTest::newRow("a repeated parameter keeps the later value")
+        << u"{{cite web|url=a|URL=b}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=b"_s
+        << QString();
+    QTest::newRow("alternatives, ASCII case ignored")
+        << u"{{cite web|Access-Date=2020}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"accessdate=2020"_s << QString();
+    QTest::newRow("numbered author parts")
+        << u"{{cite web|last2=Doe|first2=Jane|author=Homer|SURNAME3=Roe|last12= x}}"_s << u"en"_s
+        << u"web"_s << u"en"_s << u"1: ||Homer|\n2: Jane|Doe||\n3: |Roe||"_s << u"last12 =  x"_s;
+    QTest::newRow("no row 0") << u"{{cite web|last0=Zero|last=One}}"_s << u"en"_s << u"web"_s
+                              << u"en"_s << u"1: |One||"_s << u"last0 = Zero"_s;
+    QTest::newRow("gaps in author rows are staged as numbered")
+        << u"{{cite web|last=A|last3=C}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"1: |A||\n3: |C||"_s << QString();
+    QTest::newRow("unknown parameters are listed as written")
+        << u"{{cite web|url=u|format=PDF| lang =fr=x|orphan}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u"_s << u"format = PDF\nlang = fr=x\norphan = "_s;
+    QTest::newRow("a call without parameters")
+        << u"{{cite web}}"_s << u"en"_s << u"web"_s << u"en"_s << QString() << QString();
+    QTest::newRow("first kind that knows the name wins")
+        << u"{{cite web|title=T}}"_s << u"en"_s << u"web"_s << u"en"_s << u"title=T"_s << QString();
+    QTest::newRow("news by its own name") << u"{{cite news|title=T}}"_s << u"en"_s << u"news"_s
+                                          << u"en"_s << u"title=T"_s << QString();
+
+    QTest::newRow("shared name: better coverage wins")
+        << u"{{Cita web|titolo=T|nome=N|cognome=C|url=u}}"_s << u"en"_s << u"web"_s << u"it"_s
+        << u"url=u\ntitle=T\n1: N|C||"_s << QString();
+    QTest::newRow("shared name: the other language")
+        << u"{{Cita web|título=T|apellido=C|url=u}}"_s << u"en"_s << u"web"_s << u"es"_s
+        << u"url=u\ntitle=T\n1: |C||"_s << QString();
+    QTest::newRow("shared name: a tie goes to the first listed")
+        << u"{{CITA WEB|url=u|zzz=1}}"_s << u"en"_s << u"web"_s << u"es"_s << u"url=u"_s
+        << u"zzz = 1"_s;
+
+    QTest::newRow("month into the current language")
+        << u"{{Lien web|mois=mars|année=2001}}"_s << u"en"_s << u"web"_s << u"fr"_s
+        << u"year=2001\nmonth=March"_s << QString();
+    QTest::newRow("month by any alternative, in any letter case")
+        << u"{{Lien web|month=MARS}}"_s << u"es"_s << u"web"_s << u"fr"_s << u"month=marzo"_s
+        << QString();
+    QTest::newRow("month back the other way")
+        << u"{{cite web|month=March}}"_s << u"fr"_s << u"web"_s << u"en"_s << u"month=mars"_s
+        << QString();
+    QTest::newRow("numeric month stays")
+        << u"{{Lien web|mois=3}}"_s << u"en"_s << u"web"_s << u"fr"_s << u"month=3"_s << QString();
+    QTest::newRow("month in the current language stays")
+        << u"{{Lien web|mois=mars}}"_s << u"fr"_s << u"web"_s << u"fr"_s << u"month=mars"_s
+        << QString();
+    QTest::newRow("unknown month stays") << u"{{Lien web|mois=brumaire}}"_s << u"en"_s << u"web"_s
+                                         << u"fr"_s << u"month=brumaire"_s << QString();
+    QTest::newRow("month beyond the current language's list stays")
+        << u"{{cite web|month=April}}"_s << u"it"_s << u"web"_s << u"en"_s << u"month=April"_s
+        << QString();
+
+    QTest::newRow("nested call stays whole")
+        << u"{{cite web |title={{lang|fr|Paris}} |url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u\ntitle={{lang|fr|Paris}}"_s << QString();
+    QTest::newRow("nested call at the end")
+        << u"<ref>{{cite web |url=u |title=A {{!}} B {{x|{{y|z}}}}}}</ref>"_s << u"en"_s << u"web"_s
+        << u"en"_s << u"url=u\ntitle=A {{!}} B {{x|{{y|z}}}}"_s << QString();
+    QTest::newRow("unclosed outer call keeps the nested one")
+        << u"{{cite web |title={{lang|fr|Paris}} |url=u"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u\ntitle={{lang|fr|Paris}}"_s << QString();
+}
+
+void TestCitationimport::import() {
+    QFETCH(QString, text);
+    QFETCH(QString, current);
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, values);
+    QFETCH(QString, notFound);
+
+    for (int K = 0; K < CiteKindCount; ++K)
+        FValues[K]->SetVal(u"title"_s, u"old"_s);
+    const ImportResult R = Import(text, current);
+    QCOMPARE(R.Matched, !kind.isEmpty());
+    if (!R.Matched) {
+        QVERIFY(R.NotFound.isEmpty());
+        for (int K = 0; K < CiteKindCount; ++K)
+            QCOMPARE(Describe(*FValues[K]), u"title=old"_s);
+        return;
+    }
+    QCOMPARE(KindName(R.Kind), kind);
+    QCOMPARE(FSet.LangCodes().at(R.SourceLang), source);
+    QCOMPARE(Describe(*FValues[R.Kind]), values);
+    QCOMPARE(ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s), notFound);
+}
+
+void TestCitationimport::referenceTag_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hadTag");
+    QTest::addColumn<bool>("hasName");
+    QTest::addColumn<QString>("name");
+    const QString Call = u"{{cite web|url=u}}"_s;
+    QTest::newRow("name in quotes")
+        << u"<ref name=\"Smith 2001\">"_s + Call + u"</ref>"_s << true << true << u"Smith 2001"_s;
+    QTest::newRow("name without quotes")
+        << u"<ref name=Smith 2001>"_s + Call + u"</ref>"_s << true << true << u"Smith 2001"_s;
+    QTest::newRow("spaces around the equals sign")
+        << u"<ref  name = \"a\">"_s + Call << true << true << u"a"_s;
+    QTest::newRow("plain tag") << u"<ref>"_s + Call + u"</ref>"_s << true << false << QString();
+    QTest::newRow("no tag") << Call << false << false << QString();
+    QTest::newRow("tag in upper case is not a tag")
+        << u"<REF>"_s + Call << false << false << QString();
+}
+
+void TestCitationimport::referenceTag() {
+    QFETCH(QString, text);
+    QFETCH(bool, hadTag);
+    QFETCH(bool, hasName);
+    QFETCH(QString, name);
+    const ImportResult R = Import(text);
+    QCOMPARE(R.HadRefTag, hadTag);
+    QCOMPARE(R.HasName, hasName);
+    QCOMPARE(R.RefName, name);
+    QCOMPARE(R.Matched, text.front() != u'<' || hadTag);
+}
+
+void TestCitationimport::replacesTheKindsValuesOnly() {
+    FValues[ckWeb]->SetVal(u"url"_s, u"old"_s);
+    FValues[ckWeb]->PreGrid[4][laLast] = u"old"_s;
+    FValues[ckJournal]->SetVal(u"title"_s, u"keep"_s);
+    const ImportResult R = Import(u"{{cite web|title=new}}"_s);
+    QVERIFY(R.Matched);
+    QCOMPARE(Describe(*FValues[ckWeb]), u"title=new"_s);
+    QCOMPARE(Describe(*FValues[ckJournal]), u"title=keep"_s);
+}
+
+void TestCitationimport::preGridRows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows"); // Last of each table row
+    QTest::newRow("rows 1 and 2, then an empty one")
+        << u"{{cite web|last=A|last2=B}}"_s << QStringList{u"A"_s, u"B"_s, QString()};
+    QTest::newRow("row 1 empty") << u"{{cite web|last2=B}}"_s
+                                 << QStringList{QString(), u"B"_s, QString()};
+    QTest::newRow("a gap keeps its empty rows")
+        << u"{{cite web|last=A|last4=D}}"_s
+        << QStringList{u"A"_s, QString(), QString(), u"D"_s, QString()};
+    QTest::newRow("no authors") << u"{{cite web}}"_s << QStringList{QString()};
+    QTest::newRow("all nine") << u"{{cite web|last=1|last2=2|last3=3|last4=4|last5=5|last6=6"
+                                 u"|last7=7|last8=8|last9=9}}"_s
+                              << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s,
+                                             u"6"_s, u"7"_s, u"8"_s, u"9"_s};
+}
+
+void TestCitationimport::preGridRows() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QVERIFY(Import(text).Matched);
+    AuthorTable Table;
+    PreGridToTable(*FValues[ckWeb], Table);
+    QStringList Got;
+    for (Table.First(); !Table.Eof(); Table.Next())
+        Got << Table.Field(laLast);
+    QCOMPARE(Got, rows);
+}
+
+void TestCitationimport::badInput_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matched");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks") << u" \r\n\t "_s << false;
+    QTest::newRow("lone <ref") << u"<ref"_s << false;
+    QTest::newRow("<ref name=") << u"<ref name="_s << false;
+    QTest::newRow("<ref name=\" unclosed") << u"<ref name=\"abc"_s << false;
+    QTest::newRow("braces only") << u"{{}}}}{{"_s << false;
+    QTest::newRow("unbalanced brackets") << u"{{cite web|title=[[a|b|c|url=u}}"_s << true;
+    QTest::newRow("unbalanced braces") << u"{{cite web|title={{{{x|url=u"_s << true;
+    QTest::newRow("binary") << QString::fromLatin1(QByteArray("\0\x01{{\xff\xfe|=|\0}}", 12))
+                            << false;
+}
+
+void TestCitationimport::badInput() {
+    QFETCH(QString, text);
+    QFETCH(bool, matched);
+    QCOMPARE(Import(text).Matched, matched);
+}
+
+void TestCitationimport::hugeText() {
+    // Ten megabytes of parameters, many of them unknown, end cleanly and in
+    // linear time.
+    QString Text = u"{{cite web|url=u"_s;
+    const QString Chunk = u"|x=[[a|b]] {{c|d}} "_s;
+    Text.reserve(10 * 1024 * 1024);
+    while (Text.size() < 10 * 1024 * 1024)
+        Text += Chunk;
+    Text += u"}}"_s;
+    const ImportResult R = Import(Text);
+    QVERIFY(R.Matched);
+    QCOMPARE(FValues[ckWeb]->GetVal(u"url"_s), u"u"_s);
+    QVERIFY(R.NotFound.size() > 100000);
+    QCOMPARE(R.NotFound.first().Value, u"[[a|b]] {{c|d}}"_s);
+}
+
+QTEST_GUILESS_MAIN(TestCitationimport)
+#include "tst_citationimport.moc"

@@ -1,0 +1,815 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The citation pages driven as a user drives them: real widgets found by name,
+// keys and clicks, message boxes answered through the recording sink.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+#include "base/MessageSink.h"
+#include "citation/AuthorTable.h"
+#include "frames/KindFrames.h"
+#include "store/TemplateStore.h"
+#include "support/FakePlatform.h"
+#include "support/RecordingMessageSink.h"
+#include "widgets/AuthorGrid.h"
+#include "widgets/RequiredLineEdit.h"
+
+using namespace Qt::StringLiterals;
+
+using RowTexts = QList<QStringList>;
+
+namespace {
+
+// The four pages on tabs, bound to a store that reads the built-in template
+// file, with the language given by its code: the main window's set-up.
+class FrameSet {
+public:
+    explicit FrameSet(const QString& Code = u"en"_s)
+        : Store(std::make_unique<TemplateStore>(nullptr, u":/data/Templates.ini"_s)) {
+        Frames = {new WebFrame, new JournalFrame, new BookFrame, new NewsFrame};
+        const char* const Captions[CiteKindCount] = {"Web", "Journal", "Book", "New"};
+        for (int K = 0; K < CiteKindCount; ++K) {
+            Frames[K]->Setup(Store->ValueRecord(CiteKind(K)), Store->Controls(CiteKind(K)));
+            Tabs.addTab(Frames[K], QString::fromLatin1(Captions[K]));
+        }
+        Store->SetLang(Store->Templates().IndexOfCode(Code));
+    }
+
+    // Shows the page of Kind in an active window, as the user sees it.
+    CitationFrame* Show(CiteKind Kind) {
+        Tabs.setCurrentIndex(Kind);
+        Tabs.show();
+        QApplication::setActiveWindow(&Tabs);
+        if (!QTest::qWaitForWindowActive(&Tabs))
+            qWarning("the window did not become active");
+        return Frames[Kind];
+    }
+
+    std::unique_ptr<TemplateStore> Store;
+    QTabWidget Tabs;
+    std::array<CitationFrame*, CiteKindCount> Frames{};
+};
+
+template <class T = QWidget>
+T* Child(const QWidget* Parent, const QString& Name) {
+    return Parent->findChild<T*>(Name);
+}
+
+void SetRows(AuthorTable& Table, const RowTexts& Rows) {
+    Table.EmptyTable();
+    for (const QStringList& Row : Rows) {
+        Table.Append();
+        for (int P = 0; P < Row.size() && P < AuthorPartCount; ++P)
+            Table.SetField(AuthorPart(P), Row.at(P));
+        Table.Post();
+    }
+}
+
+RowTexts RowsOf(const AuthorTable& Table) {
+    RowTexts Result;
+    for (int R = 0; R < Table.RecordCount(); ++R) {
+        QStringList Row;
+        for (const QString& Cell : Table.Row(R))
+            Row.append(Cell);
+        Result.append(Row);
+    }
+    return Result;
+}
+
+// What the grid shows, read through its model.
+RowTexts RowsShown(const QAbstractItemModel& Model) {
+    RowTexts Result;
+    for (int R = 0; R < Model.rowCount(); ++R) {
+        QStringList Row;
+        for (int C = 0; C < Model.columnCount(); ++C)
+            Row.append(Model.index(R, C).data().toString());
+        Result.append(Row);
+    }
+    return Result;
+}
+
+const QStringList EmptyRow{QString(), QString(), QString(), QString()};
+
+// Keys go where the user's keyboard would send them: to the focused widget.
+void Type(const QString& Text) {
+    for (QChar C : Text)
+        QTest::keyClick(QApplication::focusWidget(), C.toLatin1());
+}
+
+void Key(Qt::Key K, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), K, Mods);
+}
+
+// Return in a cell editor commits once the editor has seen the key.
+void CommitWithReturn() {
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+bool IsRequiredBoxMessage(const RecordingMessageSink::RecordedMessage& E) {
+    return E.Kind == MsgDlgType::mtError && E.Text.endsWith(u"needs something written"_s);
+}
+
+} // namespace
+
+class TestFrames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void authorValidation_data();
+    void authorValidation();
+    void setRecRows_data();
+    void setRecRows();
+    void linkCopy_data();
+    void linkCopy();
+    void linkCopyOnEmptyTable();
+    void openEnabling_data();
+    void openEnabling();
+    void openRefusesNonWebAddress();
+    void createRefCheckOrder_data();
+    void createRefCheckOrder();
+    void createMatchesCore_data();
+    void createMatchesCore();
+    void createMatchesCommandLine();
+    void accessDate_data();
+    void accessDate();
+    void clearLeavesNoRows();
+    void gridModelStaysConsistent();
+    void gridEditing();
+    void gridKeepsLongImportedText();
+    void toolBarActsOnTheBoxBeingTyped();
+    void layoutFitsCaptions_data();
+    void layoutFitsCaptions();
+    void tabOrder_data();
+    void tabOrder();
+};
+
+void TestFrames::authorValidation_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<RowTexts>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("currentRow");
+
+    QTest::newRow("no rows pass") << u"en"_s << RowTexts{} << QString() << 0;
+    QTest::newRow("empty rows pass") << u"en"_s << RowTexts{EmptyRow, EmptyRow} << QString() << 1;
+    QTest::newRow("a first name alone passes within the limit")
+        << u"en"_s << RowTexts{{u"Ada"_s, {}, {}, {}}} << QString() << 1;
+    QTest::newRow("link without last or author")
+        << u"en"_s << RowTexts{{u"Ada"_s, {}, {}, u"Ada Lovelace"_s}}
+        << u"Link to author without last or author"_s << 1;
+    QTest::newRow("last and author in one row")
+        << u"en"_s
+        << RowTexts{{u"John"_s, u"Smith"_s, {}, {}},
+                    {{}, u"Doe"_s, u"Jane Doe"_s, {}},
+                    {u"Ada"_s, u"Lovelace"_s, {}, {}}}
+        << u"The last and the author have a value assigned"_s << 2;
+    QTest::newRow("the highest failing row is reported")
+        << u"en"_s
+        << RowTexts{{{}, {}, {}, u"Somebody"_s},
+                    {u"John"_s, u"Smith"_s, {}, {}},
+                    {{}, u"Doe"_s, u"Jane Doe"_s, {}}}
+        << u"The last and the author have a value assigned"_s << 3;
+    QTest::newRow("one author where one is allowed")
+        << u"de"_s << RowTexts{{{}, {}, u"Homer"_s, {}}} << QString() << 1;
+    QTest::newRow("a second author where one is allowed")
+        << u"de"_s << RowTexts{{{}, {}, u"Homer"_s, {}}, {{}, {}, u"Hesiod"_s, {}}}
+        << u"Too many Authors"_s << 2;
+    QTest::newRow("first/last where none are allowed")
+        << u"de"_s << RowTexts{{u"Ada"_s, u"Lovelace"_s, {}, {}}} << u"First/Last are not allowed"_s
+        << 1;
+}
+
+// The check runs before anything is rendered; a failure names the row in the
+// error box and leaves that row current in the grid, with the grid focused.
+void TestFrames::authorValidation() {
+    QFETCH(QString, lang);
+    QFETCH(RowTexts, rows);
+    QFETCH(QString, message);
+    QFETCH(int, currentRow);
+
+    RecordingMessageSink Sink;
+    FrameSet F(lang);
+    CitationFrame* Fr = F.Show(ckBook);
+    Child<RequiredLineEdit>(Fr, u"E_title"_s)->SetText(u"Iliad"_s);
+    SetRows(*Fr->Authors, rows);
+
+    QString S = u"untouched"_s;
+    const bool Ok = Fr->CreateRef(S);
+    QCOMPARE(Ok, message.isEmpty());
+    QCOMPARE(Fr->Authors->RecNo(), currentRow);
+    QCOMPARE(Fr->AuthorGridView->currentIndex().row(), currentRow - 1);
+    if (Ok) {
+        QVERIFY(Sink.Entries.isEmpty());
+        QVERIFY(S.contains(u"Iliad"_s));
+        return;
+    }
+    QCOMPARE(S, u"untouched"_s);
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries.first().Kind, MsgDlgType::mtError);
+    QCOMPARE(Sink.Entries.first().Text, message);
+    QCOMPARE(Fr->window()->focusWidget(), Fr->AuthorGridView);
+    QCOMPARE(RowsOf(*Fr->Authors), rows);
+}
+
+void TestFrames::setRecRows_data() {
+    QTest::addColumn<RowTexts>("preGrid");
+    QTest::addColumn<RowTexts>("shown");
+
+    const QStringList A{u"Ada"_s, u"Lovelace"_s, {}, u"Ada Lovelace"_s};
+    const QStringList B{{}, {}, u"Royal Society"_s, {}};
+    QTest::newRow("rows 1 and 2, then an empty row") << RowTexts{A, B} << RowTexts{A, B, EmptyRow};
+    QTest::newRow("a gap keeps its row so the numbers stay")
+        << RowTexts{EmptyRow, B} << RowTexts{EmptyRow, B, EmptyRow};
+    QTest::newRow("nothing staged: one empty row") << RowTexts{} << RowTexts{EmptyRow};
+    RowTexts Nine;
+    for (int R = 1; R <= PreGridRows; ++R)
+        Nine.append({u"First %1"_s.arg(R), u"Last %1"_s.arg(R), {}, {}});
+    QTest::newRow("all nine: no empty row") << Nine << Nine;
+    const QStringList Long{QString(100, u'f'), QString(100, u'l'), {}, QString(120, u'k')};
+    QTest::newRow("long imported texts are kept whole")
+        << RowTexts{Long} << RowTexts{Long, EmptyRow};
+}
+
+// The import path: record values into the boxes, staged rows into the grid.
+void TestFrames::setRecRows() {
+    QFETCH(RowTexts, preGrid);
+    QFETCH(RowTexts, shown);
+
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    CitationRecord* Rec = Fr->RC();
+    Rec->ClearPreGrid();
+    for (int R = 0; R < preGrid.size(); ++R)
+        for (int P = 0; P < AuthorPartCount; ++P)
+            Rec->PreGrid[size_t(R)][P] = preGrid.at(R).at(P);
+    Rec->SetVal(u"title"_s, u"Iliad"_s);
+    Rec->SetVal(u"url"_s, u"https://example.org/iliad"_s);
+    Rec->SetVal(u"quote"_s, u"Sing, O goddess"_s);
+
+    Fr->LoadFromRecord();
+    QCOMPARE(RowsOf(*Fr->Authors), shown);
+    QCOMPARE(RowsShown(*Fr->AuthorModel), shown);
+    QCOMPARE(Child<QLineEdit>(Fr, u"E_title"_s)->text(), u"Iliad"_s);
+    QCOMPARE(Child<QLineEdit>(Fr, u"E_quote"_s)->text(), u"Sing, O goddess"_s);
+    QVERIFY(Child<QPushButton>(Fr, u"B_Open"_s)->isEnabled());
+    QVERIFY(Sink.Entries.isEmpty());
+}
+
+void TestFrames::linkCopy_data() {
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("first without last keeps its space")
+        << QStringList{u"Ada"_s, {}, {}, {}} << u"Ada "_s;
+    QTest::newRow("last without first keeps its space")
+        << QStringList{{}, u"Lovelace"_s, {}, {}} << u" Lovelace"_s;
+    QTest::newRow("author alone") << QStringList{{}, {}, u"Homer"_s, {}} << u"Homer"_s;
+    QTest::newRow("names win over the author, an old link is replaced")
+        << QStringList{u"Ada"_s, u"Lovelace"_s, u"A. L."_s, u"Old"_s} << u"Ada Lovelace"_s;
+    QTest::newRow("nothing to copy leaves the link")
+        << QStringList{{}, {}, {}, u"Old"_s} << u"Old"_s;
+    QTest::newRow("long names are not cut")
+        << QStringList{QString(60, u'f'), QString(60, u'l'), {}, {}}
+        << QString(60, u'f') + u' ' + QString(60, u'l');
+}
+
+// The button works on the current row only and takes no focus.
+void TestFrames::linkCopy() {
+    QFETCH(QStringList, row);
+    QFETCH(QString, link);
+
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    const QStringList Other{u"John"_s, u"Smith"_s, {}, {}};
+    SetRows(*Fr->Authors, {Other, row});
+    Fr->Authors->SetRecNo(2);
+    QCOMPARE(Fr->AuthorGridView->currentIndex().row(), 1);
+
+    auto* Button = Child<QToolButton>(Fr, u"SB_ToLink"_s);
+    QCOMPARE(Button->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Button->toolTip(), u"Copy First/Last or Author to Link"_s);
+    QTest::mouseClick(Button, Qt::LeftButton);
+
+    QStringList Expected = row;
+    Expected[laLink] = link;
+    QCOMPARE(RowsOf(*Fr->Authors), (RowTexts{Other, Expected}));
+    QCOMPARE(RowsShown(*Fr->AuthorModel), (RowTexts{Other, Expected}));
+    QVERIFY(!Fr->Authors->Modified());
+}
+
+void TestFrames::linkCopyOnEmptyTable() {
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckNews);
+    QTest::mouseClick(Child<QToolButton>(Fr, u"SB_ToLink"_s), Qt::LeftButton);
+    QCOMPARE(Fr->Authors->RecordCount(), 0);
+}
+
+void TestFrames::openEnabling_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("openWhenEmptied");
+
+    QTest::newRow("web: the URL is required") << int(ckWeb) << false;
+    QTest::newRow("journal: the URL is optional") << int(ckJournal) << true;
+    QTest::newRow("book: the URL is optional") << int(ckBook) << true;
+    QTest::newRow("news: the URL is optional") << int(ckNews) << true;
+}
+
+void TestFrames::openEnabling() {
+    QFETCH(int, kind);
+    QFETCH(bool, openWhenEmptied);
+
+    FrameSet F;
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    auto* Url = Child<QLineEdit>(Fr, u"E_url"_s);
+    auto* Open = Child<QPushButton>(Fr, u"B_Open"_s);
+    QVERIFY(!Open->isEnabled());
+
+    QTest::mouseClick(Url, Qt::LeftButton);
+    QTest::keyClicks(Url, u"example.org"_s);
+    QVERIFY(Open->isEnabled());
+    QTest::keyClick(Url, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Url, Qt::Key_Backspace);
+    QCOMPARE(Url->text(), QString());
+    QCOMPARE(Open->isEnabled(), openWhenEmptied);
+}
+
+// Only web addresses go to the desktop; anything else is refused with a reason.
+void TestFrames::openRefusesNonWebAddress() {
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    Child<RequiredLineEdit>(Fr, u"E_url"_s)->SetText(u"file:///etc/passwd"_s);
+    QTest::mouseClick(Child<QPushButton>(Fr, u"B_Open"_s), Qt::LeftButton);
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries.first().Kind, MsgDlgType::mtWarning);
+    QVERIFY(Sink.Entries.first().Text.contains(u"file:///etc/passwd"_s));
+}
+
+void TestFrames::createRefCheckOrder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<RowTexts>("rows");
+    // Empty: success; a box name: the required-box message with the cursor
+    // there; anything else: that author message.
+    QTest::addColumn<QString>("failure");
+
+    const RowTexts Bad{{{}, {}, {}, u"Somebody"_s}};
+    const QString Link = u"Link to author without last or author"_s;
+    QTest::newRow("web: empty URL is reported, Title is not checked")
+        << int(ckWeb) << QString() << QString() << QString() << RowTexts{} << u"E_url"_s;
+    QTest::newRow("web: empty Title")
+        << int(ckWeb) << u"example.org"_s << QString() << QString() << RowTexts{} << u"E_title"_s;
+    QTest::newRow("web: the author rows come first")
+        << int(ckWeb) << QString() << QString() << QString() << Bad << Link;
+    QTest::newRow("web: complete")
+        << int(ckWeb) << u"example.org"_s << u"T"_s << QString() << RowTexts{} << QString();
+    QTest::newRow("journal: empty Title before Journal")
+        << int(ckJournal) << QString() << QString() << QString() << RowTexts{} << u"E_title"_s;
+    QTest::newRow("journal: empty Journal")
+        << int(ckJournal) << QString() << u"T"_s << QString() << RowTexts{} << u"E_journal"_s;
+    QTest::newRow("journal: no URL needed")
+        << int(ckJournal) << QString() << u"T"_s << u"J"_s << RowTexts{} << QString();
+    QTest::newRow("book: empty Title")
+        << int(ckBook) << QString() << QString() << QString() << RowTexts{} << u"E_title"_s;
+    QTest::newRow("book: a title is enough")
+        << int(ckBook) << QString() << u"T"_s << QString() << RowTexts{} << QString();
+    QTest::newRow("news: the author rows come first")
+        << int(ckNews) << QString() << QString() << QString() << Bad << Link;
+    QTest::newRow("news: a title is enough")
+        << int(ckNews) << QString() << u"T"_s << QString() << RowTexts{} << QString();
+}
+
+// One message per failed Create, for the first check that fails; the value
+// record is only written when every check passed.
+void TestFrames::createRefCheckOrder() {
+    QFETCH(int, kind);
+    QFETCH(QString, url);
+    QFETCH(QString, title);
+    QFETCH(QString, journal);
+    QFETCH(RowTexts, rows);
+    QFETCH(QString, failure);
+
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    Child<RequiredLineEdit>(Fr, u"E_url"_s)->SetText(url);
+    Child<RequiredLineEdit>(Fr, u"E_title"_s)->SetText(title);
+    if (auto* Journal = Child<RequiredLineEdit>(Fr, u"E_journal"_s))
+        Journal->SetText(journal);
+    SetRows(*Fr->Authors, rows);
+    Fr->RC()->SetVal(u"title"_s, u"before"_s);
+    Fr->setFocus();
+
+    QString S = u"untouched"_s;
+    const bool Ok = Fr->CreateRef(S);
+    QCOMPARE(Ok, failure.isEmpty());
+    if (Ok) {
+        QVERIFY(Sink.Entries.isEmpty());
+        QVERIFY(S.startsWith(u"{{"_s));
+        QCOMPARE(Fr->RC()->GetVal(u"title"_s), title);
+        return;
+    }
+    QCOMPARE(S, u"untouched"_s);
+    QCOMPARE(Fr->RC()->GetVal(u"title"_s), u"before"_s);
+    QCOMPARE(Sink.Entries.size(), 1);
+    if (failure.startsWith(u"E_"_s)) {
+        QVERIFY2(IsRequiredBoxMessage(Sink.Entries.first()), qPrintable(Sink.Entries.first().Text));
+        QCOMPARE(Fr->window()->focusWidget(), Child(Fr, failure));
+    } else {
+        QCOMPARE(Sink.Entries.first().Text, failure);
+    }
+}
+
+void TestFrames::createMatchesCore_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("lang");
+
+    QTest::newRow("web, English") << int(ckWeb) << u"en"_s;
+    QTest::newRow("journal, English") << int(ckJournal) << u"en"_s;
+    QTest::newRow("book, English") << int(ckBook) << u"en"_s;
+    QTest::newRow("news, English") << int(ckNews) << u"en"_s;
+    QTest::newRow("web, French") << int(ckWeb) << u"fr"_s;
+    QTest::newRow("book, German") << int(ckBook) << u"de"_s;
+    QTest::newRow("news, Portuguese") << int(ckNews) << u"pt"_s;
+}
+
+// Every box is registered under its own label: a page filled box by box
+// renders exactly what the core renders from a record filled label by label.
+void TestFrames::createMatchesCore() {
+    QFETCH(int, kind);
+    QFETCH(QString, lang);
+
+    RecordingMessageSink Sink;
+    FrameSet F(lang);
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    const RowTexts Authors = lang == u"de"_s
+                                 ? RowTexts{{{}, {}, u"Homer"_s, u"Homer (Dichter)"_s}}
+                                 : RowTexts{{u"Ada"_s, u"Lovelace"_s, {}, u"Ada Lovelace"_s},
+                                            {{}, {}, u"Royal Society"_s, {}}};
+
+    std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(kind));
+    const QStringList& Labels = Fr->RC()->Labels();
+    for (int I = 0; I < Labels.size(); ++I) {
+        const QString Value = u"v-"_s + Labels.at(I);
+        auto* Box = Child<QLineEdit>(Fr, u"E_"_s + Labels.at(I));
+        QVERIFY2(Box, qPrintable(Labels.at(I)));
+        QCOMPARE(F.Store->Controls(CiteKind(kind))->Control(I), Box);
+        Box->setText(Value);
+        Rec->SetVal(Labels.at(I), Value);
+    }
+    SetRows(*Fr->Authors, Authors);
+    AuthorTable Table;
+    SetRows(Table, Authors);
+    Rec->SetDataSet(&Table);
+
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+    QVERIFY(Sink.Entries.isEmpty());
+    QVERIFY(S.contains(u"v-title"_s));
+    QCOMPARE(S, F.Store->CurrentRec(CiteKind(kind)).RefToCopy(*Rec));
+}
+
+// The window and the command-line tool agree on the same entry.
+void TestFrames::createMatchesCommandLine() {
+    const QString Cli = QCoreApplication::applicationDirPath() + u"/citomat-cli"_s;
+    if (!QFile::exists(Cli))
+        QSKIP("citomat-cli is not built next to this test");
+
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    Child<QLineEdit>(Fr, u"E_url"_s)->setText(u"https://example.org/a"_s);
+    Child<QLineEdit>(Fr, u"E_title"_s)->setText(u"Ein Titel"_s);
+    Child<QLineEdit>(Fr, u"E_accessdate"_s)->setText(u"2013-03-05"_s);
+    SetRows(*Fr->Authors, {{u"John"_s, u"Smith"_s, {}, {}}, {{}, {}, u"Jane Doe"_s, {}}});
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+
+    QProcess P;
+    P.start(Cli,
+            {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
+             u"--lang"_s, u"en"_s, u"--author"_s, u"John|Smith"_s, u"--author"_s, u"||Jane Doe"_s,
+             u"url=https://example.org/a"_s, u"title=Ein Titel"_s, u"accessdate=2013-03-05"_s});
+    QVERIFY(P.waitForFinished(30000));
+    QCOMPARE(P.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(P.readAllStandardOutput()), S + u'\n');
+}
+
+void TestFrames::accessDate_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("web") << int(ckWeb) << u"BB_accessdate"_s;
+    QTest::newRow("news") << int(ckNews) << u"BB_AccessDate"_s;
+}
+
+// Today in the user's short date format (day/month/year here), nothing more.
+void TestFrames::accessDate() {
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+
+    FakePlatform Fake;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    auto* Box = Child<QLineEdit>(Fr, u"E_accessdate"_s);
+    Box->setText(u"earlier"_s);
+    const QString Before = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    QTest::mouseClick(Child<QPushButton>(Fr, button), Qt::LeftButton);
+    const QString After = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    QVERIFY2(Box->text() == Before || Box->text() == After, qPrintable(Box->text()));
+    QVERIFY(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4}$"_s).match(Box->text()).hasMatch());
+}
+
+void TestFrames::clearLeavesNoRows() {
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckJournal);
+    CitationRecord* Rec = Fr->RC();
+    Rec->PreGrid[0] = {u"Ada"_s, u"Lovelace"_s, {}, {}};
+    Rec->SetVal(u"journal"_s, u"Nature"_s);
+    Fr->LoadFromRecord();
+    QCOMPARE(Fr->Authors->RecordCount(), 2);
+    // Something still being typed in a cell goes with the rest.
+    Fr->AuthorGridView->setFocus();
+    Fr->AuthorGridView->setCurrentIndex(Fr->AuthorModel->index(0, 0));
+    Type(u"Grace"_s);
+    QCOMPARE(Fr->AuthorGridView->IsEditing(), true);
+
+    Fr->Clear();
+    QCOMPARE(Fr->Authors->RecordCount(), 0);
+    QCOMPARE(Fr->AuthorModel->rowCount(), 0);
+    QCOMPARE(Child<QLineEdit>(Fr, u"E_journal"_s)->text(), QString());
+    QCOMPARE(Rec->GetVal(u"journal"_s), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(Fr->Authors->RecordCount(), 0);
+}
+
+// The model announces every change of the table in a way views can follow.
+void TestFrames::gridModelStaysConsistent() {
+    RecordingMessageSink Sink;
+    FrameSet F(u"de"_s);
+    CitationFrame* Fr = F.Show(ckBook);
+    QAbstractItemModelTester Tester(Fr->AuthorModel,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QStringList Titles{u"First"_s, u"Last"_s, u"Author"_s, u"Link to author"_s};
+    for (int C = 0; C < AuthorPartCount; ++C)
+        QCOMPARE(Fr->AuthorModel->headerData(C, Qt::Horizontal).toString(), Titles.at(C));
+
+    Fr->RC()->PreGrid[0] = AuthorRow{QString(), QString(), u"Homer"_s, QString()};
+    Fr->RC()->PreGrid[2] = AuthorRow{QString(), QString(), u"Hesiod"_s, QString()};
+    Fr->LoadFromRecord();
+    QCOMPARE(Fr->AuthorModel->rowCount(), 4);
+    Fr->Authors->SetRecNo(2);
+    Fr->AuthorGridView->InsertRow();
+    QCOMPARE(Fr->AuthorModel->rowCount(), 5);
+    QVERIFY(Fr->AuthorModel->setData(Fr->AuthorModel->index(1, laAuthor), u"Sappho"_s));
+    Fr->AuthorGridView->AppendRow();
+    Sink.Answers = {mrYes};
+    Fr->AuthorGridView->DeleteRow();
+    QCOMPARE(Fr->AuthorModel->rowCount(), 5);
+    Child<RequiredLineEdit>(Fr, u"E_title"_s)->SetText(u"Theogony"_s);
+    QString S;
+    QVERIFY(!Fr->CreateRef(S)); // several authors where one is allowed
+    QCOMPARE(RowsShown(*Fr->AuthorModel), RowsOf(*Fr->Authors));
+    Fr->Clear();
+    QCOMPARE(Fr->AuthorModel->rowCount(), 0);
+    QVERIFY(!QTest::currentTestFailed());
+}
+
+// Typing, Tab between cells, appending below the last row, dropping an
+// untouched new row, inserting and deleting with confirmation.
+void TestFrames::gridEditing() {
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    AuthorGrid* Grid = Fr->AuthorGridView;
+    AuthorTable* T = Fr->Authors;
+    auto* Title = Child<QLineEdit>(Fr, u"E_title"_s);
+
+    // An empty grid offers a row to type in as soon as it gets the focus.
+    Grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(T->RecordCount(), 1);
+    Type(u"Ada"_s);
+    Key(Qt::Key_Tab);
+    Type(u"Lovelace"_s);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab); // past the last cell of the last row
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(RowsOf(*T).first(), (QStringList{u"Ada"_s, u"Lovelace"_s, {}, {}}));
+    QCOMPARE(Grid->currentIndex(), Fr->AuthorModel->index(1, 0));
+    QCOMPARE(T->RecNo(), 2);
+
+    // Tab through the new row nobody wrote in leaves the grid, and the row
+    // goes (Coauthors is disabled in English, so Editor comes next).
+    for (int C = 0; C < AuthorPartCount; ++C)
+        Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Child(Fr, u"E_editor"_s));
+    QCOMPARE(T->RecordCount(), 1);
+
+    // Down on the last row appends; Up leaves the untouched row again.
+    Grid->setFocus(Qt::TabFocusReason);
+    Grid->setCurrentIndex(Fr->AuthorModel->index(0, 1));
+    Key(Qt::Key_Down);
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(Grid->currentIndex(), Fr->AuthorModel->index(1, 1));
+    Key(Qt::Key_Down); // an untouched row is not followed by another
+    QCOMPARE(T->RecordCount(), 2);
+    Key(Qt::Key_Up);
+    QCOMPARE(T->RecordCount(), 1);
+    QCOMPARE(T->RecNo(), 1);
+
+    // So does going to another control.
+    Key(Qt::Key_Down);
+    QCOMPARE(T->RecordCount(), 2);
+    QTest::mouseClick(Title, Qt::LeftButton);
+    QCOMPARE(T->RecordCount(), 1);
+    Grid->setFocus(Qt::MouseFocusReason);
+
+    // Insert puts a row before the current one; the cell editor stops at the
+    // column's length.
+    Grid->setCurrentIndex(Fr->AuthorModel->index(0, 0));
+    Key(Qt::Key_Insert);
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(T->RecNo(), 1);
+    Type(QString(45, u'x'));
+    CommitWithReturn();
+    QCOMPARE(T->Row(0)[laFirst], QString(AuthorPartMaxLength(laFirst), u'x'));
+    QCOMPARE(T->Row(1)[laFirst], u"Ada"_s);
+
+    // A name still in the cell editor counts for the link copy.
+    Grid->setCurrentIndex(Fr->AuthorModel->index(1, 1));
+    Type(u"Byron"_s);
+    QCOMPARE(Grid->IsEditing(), true);
+    QTest::mouseClick(Fr->SB_ToLink, Qt::LeftButton);
+    QCOMPARE(T->Row(1)[laLink], u"Ada Byron"_s);
+
+    // Deleting asks first; No keeps the row.
+    Grid->setFocus(Qt::OtherFocusReason);
+    Grid->setCurrentIndex(Fr->AuthorModel->index(1, 0));
+    Sink.Answers = {mrNo};
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(T->RecordCount(), 2);
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries.first().Kind, MsgDlgType::mtConfirmation);
+    QCOMPARE(Sink.Entries.first().Text, u"Delete the author row?"_s);
+    Sink.Answers = {mrYes};
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(T->RecordCount(), 1);
+    QCOMPARE(T->Row(0)[laFirst], QString(AuthorPartMaxLength(laFirst), u'x'));
+    QCOMPARE(RowsShown(*Fr->AuthorModel), RowsOf(*T));
+}
+
+// Opening and closing a cell must not cut a text longer than can be typed.
+void TestFrames::gridKeepsLongImportedText() {
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    const QString Long = u"[[Ada Lovelace|"_s + QString(90, u'a') + u"]]"_s;
+    Fr->RC()->ClearPreGrid();
+    Fr->RC()->PreGrid[0] = AuthorRow{QString(), QString(), QString(), Long};
+    Fr->LoadFromRecord();
+    Fr->AuthorGridView->setFocus();
+    Fr->AuthorGridView->setCurrentIndex(Fr->AuthorModel->index(0, laLink));
+    Key(Qt::Key_F2);
+    QCOMPARE(Fr->AuthorGridView->IsEditing(), true);
+    Key(Qt::Key_End);
+    CommitWithReturn();
+    QVERIFY(!Fr->AuthorGridView->IsEditing());
+    QCOMPARE(Fr->Authors->Row(0)[laLink], Long);
+}
+
+// The tool bar's buttons leave the focus in the box, so the action reaches it.
+void TestFrames::toolBarActsOnTheBoxBeingTyped() {
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckBook);
+    auto* Title = Child<QLineEdit>(Fr, u"E_title"_s);
+    QTest::mouseClick(Title, Qt::LeftButton);
+    QTest::keyClicks(Title, u"THE ILIAD"_s);
+    QTest::mouseClick(Child<QToolButton>(Fr, u"TB_LoCase"_s), Qt::LeftButton);
+    QCOMPARE(Title->text(), u"the iliad"_s);
+    QCOMPARE(QApplication::focusWidget(), Title);
+}
+
+void TestFrames::layoutFitsCaptions_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("web") << int(ckWeb);
+    QTest::newRow("journal") << int(ckJournal);
+    QTest::newRow("book") << int(ckBook);
+    QTest::newRow("news") << int(ckNews);
+}
+
+// In the running font: no control covers another or leaves the page, every
+// caption shows its whole text just before its box, and the tool bar shows
+// all five buttons.
+void TestFrames::layoutFitsCaptions() {
+    QFETCH(int, kind);
+
+    FrameSet F;
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    const QRect Page(QPoint(0, 0), Fr->minimumSizeHint());
+    QList<QWidget*> Controls;
+    for (QObject* O : Fr->children())
+        if (auto* W = qobject_cast<QWidget*>(O); W && !W->isWindow() && !W->isHidden())
+            Controls.append(W);
+    QVERIFY(Controls.size() > 20);
+    for (qsizetype I = 0; I < Controls.size(); ++I) {
+        const QWidget* A = Controls.at(I);
+        QVERIFY2(Page.contains(A->geometry()), qPrintable(A->objectName()));
+        for (qsizetype J = I + 1; J < Controls.size(); ++J) {
+            const QWidget* B = Controls.at(J);
+            QVERIFY2(!A->geometry().intersects(B->geometry()),
+                     qPrintable(A->objectName() + u" covers "_s + B->objectName()));
+        }
+        if (auto* L = qobject_cast<const QLabel*>(A)) {
+            const QWidget* Box = L->buddy();
+            QVERIFY2(Box, qPrintable(L->objectName()));
+            QVERIFY2(L->width() >= L->sizeHint().width(), qPrintable(L->objectName()));
+            QVERIFY2(L->geometry().right() < Box->x(), qPrintable(L->objectName()));
+            QCOMPARE(L->y(), Box->y());
+        }
+    }
+    for (const char* Name :
+         {"TB_Paste", "TB_LoCase", "TB_ChangeCase", "TB_ProperCase", "TB_WriteDSquareBrackets"})
+        QVERIFY2(Child(Fr, QString::fromLatin1(Name))->isVisible(), Name);
+
+    if (kind == ckWeb) {
+        // Quote does not widen the left column but lines up with it.
+        auto RightOf = [Fr](const char* Name) {
+            const QWidget* W = Child(Fr, QString::fromLatin1(Name));
+            return W->x() + W->width();
+        };
+        QCOMPARE(RightOf("L_quote"), RightOf("L_editor"));
+        QCOMPARE(RightOf("L_coauthors"), RightOf("L_editor"));
+        QCOMPARE(Child(Fr, u"E_quote"_s)->x(), Child(Fr, u"E_editor"_s)->x());
+    }
+}
+
+void TestFrames::tabOrder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("order");
+    // English disables Coauthors and Month (it never writes them); Open is
+    // disabled while the URL box has not changed.
+    QTest::newRow("web") << int(ckWeb)
+                         << QStringList{u"E_url"_s,    u"E_title"_s,      u"AuthorGridView"_s,
+                                        u"E_editor"_s, u"E_publisher"_s,  u"E_location"_s,
+                                        u"E_doi"_s,    u"E_booktitle"_s,  u"E_date"_s,
+                                        u"E_year"_s,   u"E_accessdate"_s, u"BB_accessdate"_s,
+                                        u"E_page"_s,   u"E_pages"_s,      u"E_quote"_s};
+    QTest::newRow("journal") << int(ckJournal)
+                             << QStringList{u"E_title"_s,  u"AuthorGridView"_s, u"E_journal"_s,
+                                            u"E_volume"_s, u"E_publisher"_s,    u"E_location"_s,
+                                            u"E_date"_s,   u"E_year"_s,         u"E_issue"_s,
+                                            u"E_page"_s,   u"E_pages"_s,        u"E_issn"_s,
+                                            u"E_doi"_s,    u"E_url"_s};
+    QTest::newRow("book") << int(ckBook)
+                          << QStringList{u"E_title"_s,     u"AuthorGridView"_s, u"E_chapter"_s,
+                                         u"E_publisher"_s, u"E_location"_s,     u"E_edition"_s,
+                                         u"E_volume"_s,    u"E_page"_s,         u"E_pages"_s,
+                                         u"E_date"_s,      u"E_year"_s,         u"E_isbn"_s,
+                                         u"E_doi"_s,       u"E_url"_s};
+    QTest::newRow("news") << int(ckNews)
+                          << QStringList{u"E_url"_s,        u"E_title"_s,       u"AuthorGridView"_s,
+                                         u"E_agency"_s,     u"E_publisher"_s,   u"E_date"_s,
+                                         u"E_accessdate"_s, u"BB_AccessDate"_s, u"E_page"_s,
+                                         u"E_pages"_s,      u"E_doi"_s};
+}
+
+// Tab walks the page in its reading order; the grid lets Tab through once
+// the new row it offers has stayed empty.
+void TestFrames::tabOrder() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, order);
+
+    FrameSet F;
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    Child(Fr, order.first())->setFocus(Qt::TabFocusReason);
+    QStringList Seen{QApplication::focusWidget()->objectName()};
+    for (int Presses = 0; Seen.size() < order.size() && Presses < 100; ++Presses) {
+        Key(Qt::Key_Tab);
+        QWidget* W = QApplication::focusWidget();
+        // Inside the grid, Tab walks the cells of the new row it offers.
+        const bool InGrid = W && (W == Fr->AuthorGridView || Fr->AuthorGridView->isAncestorOf(W));
+        if (InGrid && Seen.last() == u"AuthorGridView"_s)
+            continue;
+        Seen.append(InGrid ? u"AuthorGridView"_s : W ? W->objectName() : QString());
+    }
+    QCOMPARE(Seen, order);
+    QCOMPARE(Fr->Authors->RecordCount(), 0);
+}
+
+QTEST_MAIN(TestFrames)
+#include "tst_frames.moc"

@@ -1,0 +1,86 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Window placement: what is stored, and the limits against the primary screen.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include "files/TypedIniFile.h"
+#include "widgets/WindowPosition.h"
+
+using namespace Qt::StringLiterals;
+
+class TestWindowposition : public QObject {
+    Q_OBJECT
+
+private slots:
+    void load_data();
+    void load();
+    void saveAndRestore();
+};
+
+void TestWindowposition::load_data() {
+    const QSize Screen = QGuiApplication::primaryScreen()->geometry().size();
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("hasValues");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QPoint>("placed"); // where SetPosSize puts the window
+    QTest::newRow("first run") << QString() << false << -60 << 0 << QPoint(-1, -1);
+    QTest::newRow("stored") << u"X=100\nY=50"_s << true << 100 << 50 << QPoint(100, 50);
+    QTest::newRow("X of -60 or less is no position")
+        << u"X=-200\nY=50"_s << false << -60 << 50 << QPoint(-1, -1);
+    QTest::newRow("slightly off the left edge")
+        << u"X=-30\nY=-5"_s << true << -30 << 0 << QPoint(0, 0);
+    QTest::newRow("beyond the right and bottom edges")
+        << u"X=99999\nY=99999"_s << true << Screen.width() - 20 << Screen.height() - 20
+        << QPoint(Screen.width() - 20, Screen.height() - 20);
+    QTest::newRow("not numbers") << u"X=left\nY=top"_s << false << -60 << 0 << QPoint(-1, -1);
+}
+
+void TestWindowposition::load() {
+    QFETCH(QString, section);
+    QFETCH(bool, hasValues);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QPoint, placed);
+    TypedIniFile Ini{QString()};
+    Ini.SetText(u"[PS_Main]\n"_s + section);
+    QWidget Window;
+    Window.move(-1, -1);
+    WindowPosition Pos;
+    QVERIFY(!Pos.SetPosSize()); // no control yet
+    Pos.SetControl(&Window);
+    Pos.IniFileLoadS(Ini, u"PS_Main"_s);
+    QCOMPARE(Pos.HasValues(), hasValues);
+    QCOMPARE(Pos.X, x);
+    QCOMPARE(Pos.Y, y);
+    QCOMPARE(Pos.SetPosSize(), hasValues);
+    QCOMPARE(Window.pos(), placed);
+}
+
+void TestWindowposition::saveAndRestore() {
+    QWidget Window;
+    Window.setObjectName(u"FCitomatic"_s);
+    Window.move(120, 80);
+    WindowPosition Pos;
+    Pos.SetControl(&Window);
+    Pos.GetPosSize();
+    QVERIFY(Pos.HasValues());
+    TypedIniFile Ini{QString()};
+    Pos.IniFileSave(Ini);
+    QCOMPARE(Ini.ReadInteger(u"FCitomatic"_s, u"X"_s, 0), Pos.X);
+    QCOMPARE(Ini.ReadInteger(u"FCitomatic"_s, u"Y"_s, 0), Pos.Y);
+
+    WindowPosition Again;
+    QWidget Other;
+    Other.setObjectName(u"FCitomatic"_s);
+    Again.SetControl(&Other);
+    Again.IniFileLoad(Ini);
+    QVERIFY(Again.SetPosSize());
+    QCOMPARE(Other.pos(), QPoint(Pos.X, Pos.Y));
+}
+
+QTEST_MAIN(TestWindowposition)
+#include "tst_windowposition.moc"

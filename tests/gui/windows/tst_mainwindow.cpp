@@ -1,0 +1,352 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window end to end: start-up settings, Create/copy, Clear, Import,
+// the Created tab, and the settings written at exit.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "base/MessageSink.h"
+#include "citation/AuthorTable.h"
+#include "created/CreatedPage.h"
+#include "files/UserIniFile.h"
+#include "frames/KindFrames.h"
+#include "store/TemplateStore.h"
+#include "support/FakePlatform.h"
+#include "support/RecordingMessageSink.h"
+#include "windows/MainWindow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A new user of a program kept in a temporary folder: settings, template file
+// and Created page all land in <root>/alice/.
+struct TestUser {
+    QTemporaryDir Root;
+    FakePlatform P;
+    TestUser() {
+        const QString Exe = Root.filePath(u"citomat"_s);
+        QFile(Exe).open(QIODevice::WriteOnly);
+        P.Windows = false;
+        P.Exe = Exe;
+        P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
+    }
+    QString File(const QString& Name) const { return Root.filePath(u"alice/"_s + Name); }
+    void WriteSettings(const QByteArray& Text) const {
+        QDir().mkpath(Root.filePath(u"alice"_s));
+        QFile F(File(u"citomat.ini"_s));
+        F.open(QIODevice::WriteOnly);
+        F.write(Text);
+    }
+    QString ReadSetting(const QString& Key) const {
+        return TypedIniFile(File(u"citomat.ini"_s)).ReadString(u"Options"_s, Key, u"?"_s);
+    }
+};
+
+void Type(QWidget* Window, const char* Name, const QString& Text) {
+    auto* Edit = Window->findChild<QLineEdit*>(QString::fromLatin1(Name));
+    QVERIFY2(Edit, Name);
+    Edit->setFocus();
+    QTest::keyClicks(Edit, Text);
+}
+
+} // namespace
+
+class TestMainwindow : public QObject {
+    Q_OBJECT
+
+public slots:
+    void captureUrl(const QUrl& Url) { FOpened << Url; }
+
+private slots:
+    void startLanguage_data();
+    void startLanguage();
+    void createCopy_data();
+    void createCopy();
+    void failedCreateChangesNothing();
+    void clearActsOnOneTab();
+    void bottomBarHiddenOnCreatedTab();
+    void importIntoItsTab();
+    void settingsSurviveARestart();
+    void readOnlySettings_data();
+    void readOnlySettings();
+    void wikiHelpOpensOnlyWebAddresses_data();
+    void wikiHelpOpensOnlyWebAddresses();
+
+private:
+    QList<QUrl> FOpened;
+};
+
+void TestMainwindow::startLanguage_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("interface");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("English interface") << QByteArray() << int(QLocale::English) << 1;
+    QTest::newRow("German interface") << QByteArray() << int(QLocale::German) << 0;
+    QTest::newRow("Portuguese interface") << QByteArray() << int(QLocale::Portuguese) << 5;
+    QTest::newRow("Japanese interface") << QByteArray() << int(QLocale::Japanese) << 1;
+    QTest::newRow("stored 99") << QByteArray("[Options]\nLanguage=99\n") << int(QLocale::German)
+                               << 5;
+    QTest::newRow("stored -3") << QByteArray("[Options]\nLanguage=-3\n") << int(QLocale::German)
+                               << 0;
+    QTest::newRow("stored 3") << QByteArray("[Options]\nLanguage=3\n") << int(QLocale::German) << 3;
+}
+
+void TestMainwindow::startLanguage() {
+    QFETCH(QByteArray, settings);
+    QFETCH(int, interface);
+    QFETCH(int, expected);
+    TestUser User;
+    User.P.Language = QLocale::Language(interface);
+    if (!settings.isEmpty())
+        User.WriteSettings(settings);
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    {
+        MainWindow Window(Store);
+        QCOMPARE(Window.CB_Language->count(), 6);
+        QCOMPARE(Window.CB_Language->currentIndex(), expected);
+        QCOMPARE(Store.Lang(), expected);
+        QCOMPARE(Window.Tabs->currentIndex(), 0);
+        QVERIFY(Window.CB_Ref->isChecked());
+        QVERIFY(Window.MI_F_MinimizeAfterCopy->isChecked());
+        QVERIFY(Window.CreatedFrame->CB_AutoSave->isChecked());
+        QCOMPARE(Window.CreatedFrame->FileName(), User.File(u"Save.txt"_s));
+    }
+    QCOMPARE(User.ReadSetting(u"Language"_s), QString::number(expected));
+    QVERIFY(Messages.Entries.isEmpty());
+}
+
+void TestMainwindow::createCopy_data() {
+    QTest::addColumn<bool>("withRef");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("clipboard");
+    const QString Cite = u"{{cite web |url=http://x.org |title=T }}"_s;
+    QTest::newRow("named reference")
+        << true << u"a b"_s << u"<ref name=\"a b\">"_s + Cite + u"</ref>\r\n<ref name=\"a b\" />"_s
+        << u"<ref name=\"a b\">"_s + Cite + u"</ref>"_s;
+    QTest::newRow("reference without a name")
+        << true << QString() << u"<ref>"_s + Cite + u"</ref>"_s << u"<ref>"_s + Cite + u"</ref>"_s;
+    QTest::newRow("no reference tag") << false << u"kept"_s << Cite + u"\r\n"_s << Cite;
+}
+
+void TestMainwindow::createCopy() {
+    QFETCH(bool, withRef);
+    QFETCH(QString, name);
+    QFETCH(QString, page);
+    QFETCH(QString, clipboard);
+    TestUser User;
+    User.WriteSettings("[Options]\nLanguage=1\nMinimizeAfterCopy=0\n");
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    Type(Window.FrCiteWeb, "E_url", u"http://x.org"_s);
+    Type(Window.FrCiteWeb, "E_title", u"T"_s);
+    Window.E_Name->setText(name);
+    if (!withRef)
+        QTest::mouseClick(Window.CB_Ref, Qt::LeftButton, {},
+                          QPoint(5, Window.CB_Ref->height() / 2));
+    QCOMPARE(Store.WithRef, withRef);
+    QCOMPARE(Window.E_Name->isEnabled(), withRef);
+    QTest::mouseClick(Window.B_Create, Qt::LeftButton);
+    QCOMPARE(Window.CreatedFrame->Text(), page);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(!Window.isMinimized());
+    QCOMPARE(Window.E_Name->text(), name); // kept, even while disabled
+    QVERIFY(Messages.Entries.isEmpty());
+}
+
+void TestMainwindow::failedCreateChangesNothing() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    Type(Window.FrCiteWeb, "E_title", u"T"_s); // the web URL is required
+    QTest::mouseClick(Window.B_Create, Qt::LeftButton);
+    QCOMPARE(Window.CreatedFrame->Text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    QCOMPARE(Messages.Entries.size(), 1);
+    QVERIFY(Messages.Entries.first().Text.contains(u"needs something written"_s));
+}
+
+void TestMainwindow::clearActsOnOneTab() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    Type(Window.FrCiteWeb, "E_url", u"http://web.org"_s);
+    Window.Tabs->setCurrentIndex(1);
+    auto* JournalTitle = Window.FrCiteJournal->findChild<QLineEdit*>(u"E_title"_s);
+    JournalTitle->setText(u"Journal title"_s);
+    Window.CreatedFrame->AppendLine(u"line"_s);
+    Window.E_Name->setText(u"n"_s);
+    QTest::mouseClick(Window.B_Clear, Qt::LeftButton);
+    QCOMPARE(JournalTitle->text(), QString());
+    QCOMPARE(Window.E_Name->text(), QString());
+    QCOMPARE(Window.FrCiteWeb->findChild<QLineEdit*>(u"E_url"_s)->text(), u"http://web.org"_s);
+    QCOMPARE(Window.CreatedFrame->Text(), u"line"_s);
+}
+
+void TestMainwindow::bottomBarHiddenOnCreatedTab() {
+    TestUser User;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    QVERIFY(Window.P_Top->isVisible());
+    Window.Tabs->setCurrentIndex(4);
+    QVERIFY(!Window.P_Top->isVisible());
+    Window.Tabs->setCurrentIndex(2);
+    QVERIFY(Window.P_Top->isVisible());
+}
+
+void TestMainwindow::importIntoItsTab() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    QGuiApplication::clipboard()->setText(
+        u"<ref name=\"Smith 2001\">{{cite book\n|title=Iliad|last=Smith|first=J|last3=Roe"
+        u"|format=PDF|month=March}}</ref>"_s);
+    QTest::mouseClick(Window.B_Import, Qt::LeftButton);
+    QCOMPARE(Window.Tabs->currentIndex(), 2);
+    QCOMPARE(Window.E_Name->text(), u"Smith 2001"_s);
+    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Iliad"_s);
+    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_month"_s)->text(), u"March"_s);
+    QCOMPARE(Window.FrCiteBook->Authors->RecordCount(), 4); // rows 1-3 and an empty one
+    QCOMPARE(Messages.Entries.size(), 1);
+    QCOMPARE(Messages.Entries.first().Kind, MsgDlgType::mtWarning);
+    QCOMPARE(Messages.Entries.first().Text, u"Not found:\r\nformat = PDF"_s);
+
+    // Text that is no citation changes nothing and says nothing.
+    QGuiApplication::clipboard()->setText(u"just words"_s);
+    QTest::mouseClick(Window.B_Import, Qt::LeftButton);
+    QCOMPARE(Window.Tabs->currentIndex(), 2);
+    QCOMPARE(Messages.Entries.size(), 1);
+}
+
+void TestMainwindow::settingsSurviveARestart() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    {
+        TemplateStore Store;
+        MainWindow Window(Store);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        Window.CB_Language->setCurrentIndex(3);
+        Window.selectLanguage();
+        Window.CreatedFrame->AppendLine(u"{{Lien web |titre=T }}"_s);
+        Window.move(40, 30);
+        QVERIFY(Window.close());
+    }
+    QVERIFY(QFile::exists(User.File(u"Save.txt"_s)));
+    {
+        TemplateStore Store;
+        MainWindow Window(Store);
+        QCOMPARE(Window.CB_Language->currentIndex(), 3);
+        QCOMPARE(Window.CreatedFrame->Text().trimmed(), u"{{Lien web |titre=T }}"_s);
+        QVERIFY(Window.PS_Main.HasValues());
+    }
+    // Without automatic save the page starts empty although the file exists.
+    UserIniFile Ini(User.File(u"citomat.ini"_s));
+    Ini.WriteBool(u"Options"_s, u"AutoSave"_s, false);
+    Ini.UpdateFile();
+    TemplateStore Store;
+    MainWindow Window(Store);
+    QCOMPARE(Window.CreatedFrame->Text(), QString());
+    QVERIFY(Messages.Entries.isEmpty());
+}
+
+void TestMainwindow::readOnlySettings_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("No leaves the file") << int(mrNo) << u"1"_s;
+    QTest::newRow("Yes writes it") << int(mrYes) << u"4"_s;
+}
+
+void TestMainwindow::readOnlySettings() {
+    QFETCH(int, answer);
+    QFETCH(QString, language);
+    TestUser User;
+    User.WriteSettings("[Options]\nLanguage=1\n");
+    QVERIFY(QFile::setPermissions(User.File(u"citomat.ini"_s), QFileDevice::ReadOwner));
+    RecordingMessageSink Messages;
+    Messages.Answers << answer;
+    {
+        TemplateStore Store;
+        MainWindow Window(Store);
+        Window.CB_Language->setCurrentIndex(4);
+    }
+    QCOMPARE(Messages.Entries.size(), 1);
+    QVERIFY(Messages.Entries.first().Text.contains(u"has only-read attribute"_s));
+    QCOMPARE(User.ReadSetting(u"Language"_s), language);
+}
+
+void TestMainwindow::wikiHelpOpensOnlyWebAddresses_data() {
+    // The address is the settings' pattern filled with the language code and the
+    // template file's help page; both files may come from anywhere.
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QString>("opened"); // empty: refused with a warning
+    QTest::newRow("default") << QByteArray()
+                             << u"https://de.wikipedia.org/wiki/Vorlage:Internetquelle"_s;
+    QTest::newRow("another wiki") << QByteArray("http://wiki.example/%s/%s")
+                                  << u"http://wiki.example/de/Vorlage:Internetquelle"_s;
+    QTest::newRow("local file") << QByteArray("file:///etc/%s/%s") << QString();
+    QTest::newRow("program path") << QByteArray("/bin/sh") << QString();
+    QTest::newRow("script") << QByteArray("javascript:alert('%s %s')") << QString();
+    QTest::newRow("slots make a scheme") << QByteArray("%s%s") << QString();
+}
+
+void TestMainwindow::wikiHelpOpensOnlyWebAddresses() {
+    QFETCH(QByteArray, pattern);
+    QFETCH(QString, opened);
+    TestUser User;
+    User.WriteSettings("[Options]\nLanguage=0\n" +
+                       (pattern.isEmpty() ? QByteArray() : "WikiAddress=" + pattern + "\n"));
+    RecordingMessageSink Messages;
+    FOpened.clear();
+    for (const char* Scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), this, "captureUrl");
+    {
+        TemplateStore Store;
+        MainWindow Window(Store);
+        Window.Tabs->setCurrentIndex(0);
+        QTest::mouseClick(Window.B_WikiHelp, Qt::LeftButton);
+        Window.CB_Language->setCurrentIndex(0); // nothing else changes at exit
+    }
+    for (const char* Scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
+    CitationRecord::SetWikiAddressPattern(CitationRecord::DefaultWikiAddressPattern());
+    if (opened.isEmpty()) {
+        QVERIFY(FOpened.isEmpty());
+        QCOMPARE(Messages.Entries.size(), 1);
+        QCOMPARE(Messages.Entries[0].Kind, MsgDlgType::mtWarning);
+    } else {
+        QCOMPARE(FOpened, QList<QUrl>{QUrl(opened)});
+        QVERIFY(Messages.Entries.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestMainwindow)
+#include "tst_mainwindow.moc"
