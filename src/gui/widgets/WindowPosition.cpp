@@ -22,7 +22,7 @@ QSize PrimaryScreenSize() {
 
 } // namespace
 
-void WindowPosition::IniFileLoadS(const TypedIniFile& IniFile, const QString& Name) {
+void WindowPosition::LoadFrom(const TypedIniFile& IniFile, const QString& Name) {
     const QSize Screen = PrimaryScreenSize();
     X = IniFile.ReadIntegerLims(Name, u"X"_s, NoPosition, NoPosition,
                                 Screen.width() - VisibleStrip);
@@ -30,22 +30,22 @@ void WindowPosition::IniFileLoadS(const TypedIniFile& IniFile, const QString& Na
     Y = IniFile.ReadIntegerLims(Name, u"Y"_s, 0, 0, Screen.height() - VisibleStrip);
 }
 
-void WindowPosition::IniFileSaveS(TypedIniFile& IniFile, const QString& Name) {
+void WindowPosition::SaveTo(TypedIniFile& IniFile, const QString& Name) {
     IniFile.WriteInteger(Name, u"X"_s, X);
     IniFile.WriteInteger(Name, u"Y"_s, Y);
 }
 
-void WindowPosition::IniFileLoad(const TypedIniFile& IniFile) {
+void WindowPosition::Load(const TypedIniFile& IniFile) {
     if (FControl)
-        IniFileLoadS(IniFile, FControl->objectName());
+        LoadFrom(IniFile, FControl->objectName());
 }
 
-void WindowPosition::IniFileSave(TypedIniFile& IniFile) {
+void WindowPosition::Save(TypedIniFile& IniFile) {
     if (FControl)
-        IniFileSaveS(IniFile, FControl->objectName());
+        SaveTo(IniFile, FControl->objectName());
 }
 
-void WindowPosition::GetPosSize() {
+void WindowPosition::TakePosition() {
     if (!FControl)
         return;
     FHasValues = true;
@@ -55,7 +55,7 @@ void WindowPosition::GetPosSize() {
     Y = P.y();
 }
 
-bool WindowPosition::SetPosSize() {
+bool WindowPosition::ApplyPosition() {
     if (!FControl || !FHasValues)
         return false;
     FControl->move(qMax(X, 0), qMax(Y, 0));

@@ -15,17 +15,17 @@ public:
 
     // Reads X and Y from section Name; an X of -60 or less (or none) means no
     // stored position.
-    virtual void IniFileLoadS(const TypedIniFile& IniFile, const QString& Name);
+    virtual void LoadFrom(const TypedIniFile& IniFile, const QString& Name);
     // Writes X and Y to section Name (the caller writes the file).
-    virtual void IniFileSaveS(TypedIniFile& IniFile, const QString& Name);
+    virtual void SaveTo(TypedIniFile& IniFile, const QString& Name);
     // The same with the control's object name as the section.
-    virtual void IniFileLoad(const TypedIniFile& IniFile);
-    virtual void IniFileSave(TypedIniFile& IniFile);
+    virtual void Load(const TypedIniFile& IniFile);
+    virtual void Save(TypedIniFile& IniFile);
     // Takes the control's current position.
-    virtual void GetPosSize();
+    virtual void TakePosition();
     // Moves the control to the stored position, raised to at least 0; false when
     // there is no control or no stored position.
-    virtual bool SetPosSize();
+    virtual bool ApplyPosition();
 
     QWidget* Control() const { return FControl; }
     void SetControl(QWidget* C) { FControl = C; }

@@ -60,15 +60,17 @@ T* Named(T* W, const QString& Name) {
 } // namespace
 
 MainWindow::MainWindow(TemplateStore& Store, QWidget* Parent) : MenuWindow(Parent), FStore(Store) {
+    // The window's object name, like the settings sections, stays what stored
+    // settings files and scripts know it by.
     setObjectName(u"FCitomatic"_s);
     setWindowTitle(u"Citomat"_s);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     BuildControls();
-    FormCreate();
+    FinishSetup();
 }
 
 MainWindow::~MainWindow() {
-    FormDestroy();
+    WriteSettings();
 }
 
 int MainWindow::DefaultLanguageIndex(QLocale::Language Language) {
@@ -173,7 +175,7 @@ void MainWindow::BuildControls() {
     connect(MI_F_ConvertArticle, &QAction::triggered, this, &MainWindow::openConvertDialog);
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::FinishSetup() {
     HelpCtxAbout = 1003;
     HelpCtxIntroduction = 1001;
     HelpContext = 1002;
@@ -203,7 +205,7 @@ void MainWindow::FormCreate() {
 
     Frs = {FrCiteWeb, FrCiteJournal, FrCiteBook, FrCiteNew};
     activateTab();
-    PS_Main.SetPosSize();
+    PS_Main.ApplyPosition();
 }
 
 void MainWindow::ReadSettings() {
@@ -214,7 +216,7 @@ void MainWindow::ReadSettings() {
     if (!F.LoadError().isEmpty())
         MessError(F.LoadError());
 
-    PS_Main.IniFileLoadS(F, u"PS_Main"_s);
+    PS_Main.LoadFrom(F, u"PS_Main"_s);
 
     const QString Pattern = F.ReadString(Options, u"WikiAddress"_s, QString());
     if (!Pattern.isEmpty())
@@ -236,14 +238,14 @@ void MainWindow::ReadSettings() {
     Ini.CloseIniFile();
 }
 
-void MainWindow::FormDestroy() {
-    PS_Main.GetPosSize();
+void MainWindow::WriteSettings() {
+    PS_Main.TakePosition();
     SettingsFile& Ini = FStore.Settings();
     Ini.SetDefaultIniFileName();
     try {
         Ini.OpenIniFile();
         UserIniFile& F = *Ini.IniFile();
-        PS_Main.IniFileSaveS(F, u"PS_Main"_s);
+        PS_Main.SaveTo(F, u"PS_Main"_s);
         F.WriteInteger(Options, u"Language"_s, CB_Language->currentIndex());
         F.WriteBool(Options, u"MinimizeAfterCopy"_s, MI_F_MinimizeAfterCopy->isChecked());
         F.WriteString(Options, u"FN"_s, CreatedFrame->FileName());

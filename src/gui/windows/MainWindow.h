@@ -85,9 +85,9 @@ protected:
 
 private:
     void BuildControls();
-    void FormCreate();
+    void FinishSetup();
     void ReadSettings();
-    void FormDestroy();
+    void WriteSettings();
     // The frame of the active citation tab, or none on the Created tab.
     CitationFrame* ActiveFrame() const;
 

@@ -26,7 +26,7 @@ void TestWindowposition::load_data() {
     QTest::addColumn<bool>("hasValues");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::addColumn<QPoint>("placed"); // where SetPosSize puts the window
+    QTest::addColumn<QPoint>("placed"); // where ApplyPosition puts the window
     QTest::newRow("first run") << QString() << false << -60 << 0 << QPoint(-1, -1);
     QTest::newRow("stored") << u"X=100\nY=50"_s << true << 100 << 50 << QPoint(100, 50);
     QTest::newRow("X of -60 or less is no position")
@@ -50,13 +50,13 @@ void TestWindowposition::load() {
     QWidget Window;
     Window.move(-1, -1);
     WindowPosition Pos;
-    QVERIFY(!Pos.SetPosSize()); // no control yet
+    QVERIFY(!Pos.ApplyPosition()); // no control yet
     Pos.SetControl(&Window);
-    Pos.IniFileLoadS(Ini, u"PS_Main"_s);
+    Pos.LoadFrom(Ini, u"PS_Main"_s);
     QCOMPARE(Pos.HasValues(), hasValues);
     QCOMPARE(Pos.X, x);
     QCOMPARE(Pos.Y, y);
-    QCOMPARE(Pos.SetPosSize(), hasValues);
+    QCOMPARE(Pos.ApplyPosition(), hasValues);
     QCOMPARE(Window.pos(), placed);
 }
 
@@ -66,10 +66,10 @@ void TestWindowposition::saveAndRestore() {
     Window.move(120, 80);
     WindowPosition Pos;
     Pos.SetControl(&Window);
-    Pos.GetPosSize();
+    Pos.TakePosition();
     QVERIFY(Pos.HasValues());
     TypedIniFile Ini{QString()};
-    Pos.IniFileSave(Ini);
+    Pos.Save(Ini);
     QCOMPARE(Ini.ReadInteger(u"FCitomatic"_s, u"X"_s, 0), Pos.X);
     QCOMPARE(Ini.ReadInteger(u"FCitomatic"_s, u"Y"_s, 0), Pos.Y);
 
@@ -77,8 +77,8 @@ void TestWindowposition::saveAndRestore() {
     QWidget Other;
     Other.setObjectName(u"FCitomatic"_s);
     Again.SetControl(&Other);
-    Again.IniFileLoad(Ini);
-    QVERIFY(Again.SetPosSize());
+    Again.Load(Ini);
+    QVERIFY(Again.ApplyPosition());
     QCOMPARE(Other.pos(), QPoint(Pos.X, Pos.Y));
 }
 
