@@ -21,7 +21,6 @@
 #include "files/WholeFile.h"
 #include "store/TemplateStore.h"
 #include "text/TextUtil.h"
-#include "widgets/ArticleTextEdit.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,11 +5,11 @@
 #include <QDialog>
 
 #include "text/TextEncoding.h"
+#include "widgets/ArticleTextEdit.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class ArticleTextEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TemplateStore;

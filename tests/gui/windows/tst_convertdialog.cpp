@@ -18,7 +18,6 @@
 #include "created/CreatedPage.h"
 #include "store/TemplateStore.h"
 #include "support/RecordingMessageSink.h"
-#include "widgets/ArticleTextEdit.h"
 #include "windows/ConvertDialog.h"
 
 using namespace Qt::StringLiterals;
