@@ -60,7 +60,7 @@ ConvertDialog::ConvertDialog(TemplateStore& Store, QWidget* Parent)
     setWindowTitle(tr_("Convert article"));
     setSizeGripEnabled(true);
 
-    M_Source = Named(new QPlainTextEdit(this), u"M_Source"_s);
+    M_Source = Named(new ArticleTextEdit(this), u"M_Source"_s);
     M_Source->setPlaceholderText(tr_("Paste the article's wikitext here, or open a file"));
     M_Source->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     B_OpenFile = Named(new QPushButton(tr_("Open..."), this), u"B_OpenFile"_s);
@@ -73,7 +73,7 @@ ConvertDialog::ConvertDialog(TemplateStore& Store, QWidget* Parent)
         Named(new QCheckBox(tr_("Convert even when something would be lost"), this), u"CB_Lossy"_s);
     B_Convert = Named(new QPushButton(tr_("Convert"), this), u"B_Convert"_s);
     B_Convert->setDefault(true);
-    M_Result = Named(new QPlainTextEdit(this), u"M_Result"_s);
+    M_Result = Named(new ArticleTextEdit(this), u"M_Result"_s);
     M_Result->setReadOnly(true);
     M_Result->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     L_Summary = Named(new QLabel(this), u"L_Summary"_s);
@@ -135,11 +135,11 @@ void ConvertDialog::openArticle() {
     }
     const DecodedText Decoded = DecodeText(Bytes);
     FEncoding = Decoded.Encoding;
-    M_Source->setPlainText(Decoded.Text);
+    M_Source->SetArticle(Decoded.Text);
 }
 
 bool ConvertDialog::convert() {
-    const QString Text = M_Source->toPlainText();
+    const QString Text = M_Source->Article();
     ConvertOptions Options;
     Options.Lossy = CB_Lossy->isChecked();
 
@@ -167,7 +167,7 @@ bool ConvertDialog::convert() {
     Progress.reset();
     if (R.Cancelled)
         return false;
-    M_Result->setPlainText(R.Text);
+    M_Result->SetArticle(R.Text);
     L_Summary->setText(
         FormatS(tr_("Citations found: %s, converted: %s, kept: %s, lossy: %s"),
                 {QString::number(R.Report.Found), QString::number(R.Report.Converted),
@@ -179,7 +179,7 @@ bool ConvertDialog::convert() {
 }
 
 void ConvertDialog::copyResult() {
-    QGuiApplication::clipboard()->setText(M_Result->toPlainText());
+    QGuiApplication::clipboard()->setText(M_Result->Article());
 }
 
 bool ConvertDialog::saveResultAs() {
@@ -188,7 +188,7 @@ bool ConvertDialog::saveResultAs() {
     if (!Dialog.Execute(this))
         return false;
     TextEncoding Encoding = FEncoding;
-    const QByteArray Bytes = EncodeText(M_Result->toPlainText(), Encoding);
+    const QByteArray Bytes = EncodeText(M_Result->Article(), Encoding);
     const QString Reason = WriteWholeFile(Dialog.FileName, Bytes);
     if (!Reason.isEmpty()) {
         MessError(FormatS(tr_("Cannot write file %s: %s"), {Dialog.FileName, Reason}));

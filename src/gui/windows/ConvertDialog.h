@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "text/TextEncoding.h"
+#include "widgets/ArticleTextEdit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,8 @@ class TemplateStore;
 // Converts every citation of a whole article into another language edition: the
 // article is pasted or opened on the left, the converted text appears on the
 // right with a report of what was converted and what was kept, ready to copy or
-// save.
+// save. Both boxes keep the text character for character, line ends and no-break
+// spaces included, so the article comes out as the command line writes it.
 class ConvertDialog : public QDialog {
     Q_OBJECT
 
@@ -24,12 +26,12 @@ public:
     // The target starts as the store's current language.
     explicit ConvertDialog(TemplateStore& Store, QWidget* Parent = nullptr);
 
-    QPlainTextEdit* M_Source;
+    ArticleTextEdit* M_Source;
     QPushButton* B_OpenFile;
     QComboBox* CB_Target;
     QCheckBox* CB_Lossy;
     QPushButton* B_Convert;
-    QPlainTextEdit* M_Result;
+    ArticleTextEdit* M_Result;
     QPlainTextEdit* M_Report;
     QLabel* L_Summary;
     QPushButton* B_Copy;

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
@@ -26,6 +28,71 @@ const QString Article =
     u"'''Paris''' is a city.<ref>{{cite web |url=http://a.org |title=A }}</ref>\n"
     u"More.<ref>{{cite web |url=http://b.org |title=B |editor=Ed }}</ref>\n"_s;
 
+// A citation that converts to French; its title holds a no-break space.
+const QString Cite = u"{{cite web |url=https://example.org |title=A\u00A0B}}"_s;
+
+// What the command-line tool makes of Input, converted to French: the output
+// the dialog has to match byte for byte.
+QByteArray CliConvert(const QTemporaryDir& Dir, const QByteArray& Input) {
+    const QString In = Dir.filePath(u"cli-in.wiki"_s);
+    const QString Out = Dir.filePath(u"cli-out.wiki"_s);
+    QFile F(In);
+    if (!F.open(QIODevice::WriteOnly) || F.write(Input) != Input.size())
+        return {};
+    F.close();
+    QProcess Cli;
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s,
+               u"-o"_s, Out, In});
+    if (!Cli.waitForFinished(30000) || Cli.exitStatus() != QProcess::NormalExit ||
+        Cli.exitCode() != 0)
+        return {};
+    QFile R(Out);
+    return R.open(QIODevice::ReadOnly) ? R.readAll() : QByteArray();
+}
+
+// The line ends and no-break spaces of a UTF-8 text, in order, one letter each.
+QByteArray Marks(QByteArrayView Utf8) {
+    QByteArray Out;
+    for (qsizetype I = 0; I < Utf8.size(); ++I) {
+        if (Utf8.sliced(I).startsWith("\r\n")) {
+            Out += 'W';
+            ++I;
+        } else if (Utf8[I] == '\n') {
+            Out += 'N';
+        } else if (Utf8[I] == '\r') {
+            Out += 'R';
+        } else if (Utf8.sliced(I).startsWith("\u00A0")) {
+            Out += '_';
+            ++I;
+        }
+    }
+    return Out;
+}
+
+QByteArray ReadFile(const QString& Name) {
+    QFile F(Name);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// The dialog of a French store, its files chosen in Dir.
+struct FrenchDialog {
+    RecordingMessageSink Messages;
+    TemplateStore Store{nullptr, u":/data/Templates.ini"_s};
+    std::unique_ptr<ConvertDialog> Dialog;
+
+    explicit FrenchDialog(const QTemporaryDir& Dir) {
+        Store.SetLang(3);
+        Dialog = std::make_unique<ConvertDialog>(Store);
+        const QString In = Dir.filePath(u"in.wiki"_s);
+        const QString Out = Dir.filePath(u"out.wiki"_s);
+        TextFileDialog::SetChooser([In, Out](TextFileDialog::DialogKind Kind, const QString&) {
+            return Kind == TextFileDialog::dkOpen ? In : Out;
+        });
+    }
+    ~FrenchDialog() { TextFileDialog::SetChooser({}); }
+};
+
 } // namespace
 
 class TestConvertdialog : public QObject {
@@ -34,6 +101,11 @@ class TestConvertdialog : public QObject {
 private slots:
     void pasteConvertCopySave();
     void lossyConvertsAnyway();
+    void openedFileKeepsEveryCharacter_data();
+    void openedFileKeepsEveryCharacter();
+    void pastedTextKeepsEveryCharacter_data();
+    void pastedTextKeepsEveryCharacter();
+    void editKeepsTheArticlesLineEnd();
 };
 
 void TestConvertdialog::pasteConvertCopySave() {
@@ -91,6 +163,99 @@ void TestConvertdialog::lossyConvertsAnyway() {
     QVERIFY(!Dialog.M_Result->toPlainText().contains(u"cite web"_s));
     QVERIFY(Dialog.L_Summary->text().contains(u"lossy: 1"_s));
     QVERIFY(Dialog.M_Report->toPlainText().contains(u"editor"_s));
+}
+
+void TestConvertdialog::openedFileKeepsEveryCharacter_data() {
+    QTest::addColumn<QByteArray>("input");
+    const auto Row = [](const char* Name, const QString& Text) {
+        QTest::newRow(Name) << Text.toUtf8();
+    };
+    Row("no-break space", u"Paris\u00A0is a city.<ref>"_s + Cite + u"</ref>\u00A0p.\u00A05\n"_s);
+    Row("CR LF", u"Paris.\r\n\r\n<ref>"_s + Cite + u"</ref>\r\nEnd.\r\n"_s);
+    Row("lone LF", u"Paris.\n\n<ref>"_s + Cite + u"</ref>\nEnd.\n"_s);
+    Row("lone CR", u"Paris.\r\r<ref>"_s + Cite + u"</ref>\rEnd.\r"_s);
+    Row("mixed", u"Paris.\r\n<ref>"_s + Cite + u"</ref>\nA\rB\r\n\n\rEnd."_s);
+}
+
+// Open, convert, save and copy give what the command line gives: every line end
+// and no-break space outside the rewritten call stays where it was.
+void TestConvertdialog::openedFileKeepsEveryCharacter() {
+    QFETCH(QByteArray, input);
+    QTemporaryDir Dir;
+    QFile In(Dir.filePath(u"in.wiki"_s));
+    QVERIFY(In.open(QIODevice::WriteOnly));
+    QCOMPARE(In.write(input), input.size());
+    In.close();
+    const QByteArray Expected = CliConvert(Dir, input);
+    QVERIFY(
+        Expected.contains(u"{{Lien web |url=https://example.org |titre=A\u00A0B }}"_s.toUtf8()));
+    QCOMPARE(Marks(Expected), Marks(input));
+
+    FrenchDialog F(Dir);
+    ConvertDialog& Dialog = *F.Dialog;
+    Dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    QTest::mouseClick(Dialog.B_OpenFile, Qt::LeftButton);
+    QTest::mouseClick(Dialog.B_Convert, Qt::LeftButton);
+    QVERIFY(Dialog.L_Summary->text().contains(u"converted: 1"_s));
+    QVERIFY(Dialog.saveResultAs());
+    QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)), Expected);
+    QTest::mouseClick(Dialog.B_Copy, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(Expected));
+    QVERIFY(F.Messages.Entries.isEmpty());
+}
+
+void TestConvertdialog::pastedTextKeepsEveryCharacter_data() {
+    openedFileKeepsEveryCharacter_data();
+}
+
+// A paste into the box, whole or in two parts, keeps its text as exactly as a
+// file.
+void TestConvertdialog::pastedTextKeepsEveryCharacter() {
+    QFETCH(QByteArray, input);
+    QTemporaryDir Dir;
+    const QByteArray Expected = CliConvert(Dir, input);
+    QVERIFY(!Expected.isEmpty());
+    const QString Text = QString::fromUtf8(input);
+    const qsizetype Half = Text.indexOf(u"<ref>"_s);
+
+    FrenchDialog F(Dir);
+    ConvertDialog& Dialog = *F.Dialog;
+    Dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    Dialog.M_Source->setFocus();
+    for (const QString& Part : {Text.mid(Half), Text.left(Half)}) {
+        QGuiApplication::clipboard()->setText(Part);
+        QTest::keyClick(Dialog.M_Source, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Dialog.M_Source, Qt::Key_Home, Qt::ControlModifier);
+    }
+    QVERIFY(Dialog.convert());
+    QVERIFY(Dialog.saveResultAs());
+    QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)), Expected);
+}
+
+// A line typed into an opened article ends like the article's lines.
+void TestConvertdialog::editKeepsTheArticlesLineEnd() {
+    const QByteArray Input = (u"Paris.\r\n<ref>"_s + Cite + u"</ref>\r\nEnd.\r\n"_s).toUtf8();
+    QTemporaryDir Dir;
+    QFile In(Dir.filePath(u"in.wiki"_s));
+    QVERIFY(In.open(QIODevice::WriteOnly));
+    QCOMPARE(In.write(Input), Input.size());
+    In.close();
+
+    FrenchDialog F(Dir);
+    ConvertDialog& Dialog = *F.Dialog;
+    Dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    Dialog.openArticle();
+    Dialog.M_Source->setFocus();
+    QTest::keyClick(Dialog.M_Source, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(Dialog.M_Source, u"Fin.\u00A0x"_s);
+    QTest::keyClick(Dialog.M_Source, Qt::Key_Return);
+    QVERIFY(Dialog.convert());
+    QVERIFY(Dialog.saveResultAs());
+    QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)),
+             CliConvert(Dir, Input + u"Fin.\u00A0x\r\n"_s.toUtf8()));
 }
 
 QTEST_MAIN(TestConvertdialog)
