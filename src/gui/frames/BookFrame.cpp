@@ -9,7 +9,6 @@
 #include <QToolButton>
 
 #include "base/Translation.h"
-#include "store/FieldControls.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/ControlLayout.h"
 #include "widgets/RequiredLineEdit.h"
@@ -77,11 +76,6 @@ void BookFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     JournalBookFrame::Setup(ARC, ASCL);
     E_url->SetRequired(false);
     E_title->SetRequired(true);
-    if (ASCL) {
-        ASCL->SetControl(u"chapter"_s, E_chapter);
-        ASCL->SetControl(u"edition"_s, E_edition);
-        ASCL->SetControl(u"isbn"_s, E_isbn);
-    }
     PlaceAfter(L_title, E_title);
     RightAlignLabels({L_edition, L_volume, L_page, L_pages}, E_volume->x() - GapUnit);
 

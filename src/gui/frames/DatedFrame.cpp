@@ -6,10 +6,7 @@
 #include <QLineEdit>
 
 #include "base/Translation.h"
-#include "store/FieldControls.h"
 #include "widgets/ControlLayout.h"
-
-using namespace Qt::StringLiterals;
 
 DatedFrame::DatedFrame(QWidget* Parent) : CitationFrame(Parent) {
     E_month = NewEdit("E_month");
@@ -22,10 +19,5 @@ DatedFrame::DatedFrame(QWidget* Parent) : CitationFrame(Parent) {
 
 void DatedFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     CitationFrame::Setup(ARC, ASCL);
-    if (ASCL) {
-        ASCL->SetControl(u"month"_s, E_month);
-        ASCL->SetControl(u"year"_s, E_year);
-        ASCL->SetControl(u"location"_s, E_location);
-    }
     PlaceAfter(L_location, E_location);
 }

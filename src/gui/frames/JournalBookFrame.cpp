@@ -6,10 +6,7 @@
 #include <QLineEdit>
 
 #include "base/Translation.h"
-#include "store/FieldControls.h"
 #include "widgets/RequiredLineEdit.h"
-
-using namespace Qt::StringLiterals;
 
 JournalBookFrame::JournalBookFrame(QWidget* Parent) : DatedFrame(Parent) {
     E_publisher = NewEdit("E_publisher");
@@ -21,9 +18,5 @@ JournalBookFrame::JournalBookFrame(QWidget* Parent) : DatedFrame(Parent) {
 
 void JournalBookFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     DatedFrame::Setup(ARC, ASCL);
-    if (ASCL) {
-        ASCL->SetControl(u"publisher"_s, E_publisher);
-        ASCL->SetControl(u"volume"_s, E_volume);
-    }
     PlaceLabelPairs(L_month, E_month, L_year, E_year);
 }

@@ -9,7 +9,6 @@
 #include <QToolButton>
 
 #include "base/Translation.h"
-#include "store/FieldControls.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/ControlLayout.h"
 #include "widgets/RequiredLineEdit.h"
@@ -71,11 +70,6 @@ void JournalFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     E_url->SetRequired(false);
     E_title->SetRequired(true);
     E_journal->SetRequired(true);
-    if (ASCL) {
-        ASCL->SetControl(u"journal"_s, E_journal);
-        ASCL->SetControl(u"issue"_s, E_issue);
-        ASCL->SetControl(u"issn"_s, E_issn);
-    }
     PlaceAfter(L_title, E_title);
     RightAlignLabels({L_volume, L_page, L_pages, L_issue}, E_volume->x() - GapUnit);
 

@@ -10,7 +10,6 @@
 
 #include "base/Translation.h"
 #include "frames/ShortDates.h"
-#include "store/FieldControls.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/ControlLayout.h"
 #include "widgets/RequiredLineEdit.h"
@@ -71,12 +70,6 @@ void NewsFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     PlaceAdjacent(E_url, B_Open);
 
     PlaceLabelPairs(L_page, E_page, L_pages, E_pages);
-
-    if (ASCL) {
-        ASCL->SetControl(u"agency"_s, E_agency);
-        ASCL->SetControl(u"publisher"_s, E_publisher);
-        ASCL->SetControl(u"accessdate"_s, E_accessdate);
-    }
 
     MakeRoom({L_coauthors, L_agency, L_publisher}, {E_coauthors, E_agency, E_publisher}, GapUnit);
     KeepClear(E_agency, {L_page, E_page, L_pages, E_pages}, WideGap());

@@ -10,7 +10,6 @@
 
 #include "base/Translation.h"
 #include "frames/ShortDates.h"
-#include "store/FieldControls.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/ControlLayout.h"
 #include "widgets/RequiredLineEdit.h"
@@ -97,15 +96,6 @@ void WebFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
 
     PlaceAfterWide(E_date, L_month);
     PlaceLabelPairs(L_month, E_month, L_year, E_year);
-
-    if (ASCL) {
-        ASCL->SetControl(u"accessdate"_s, E_accessdate);
-        ASCL->SetControl(u"booktitle"_s, E_booktitle);
-        ASCL->SetControl(u"coauthors"_s, E_coauthors);
-        ASCL->SetControl(u"editor"_s, E_editor);
-        ASCL->SetControl(u"publisher"_s, E_publisher);
-        ASCL->SetControl(u"quote"_s, E_quote);
-    }
 
     MakeRoom({L_doi}, {E_doi}, RightEdge(E_coauthors) + WideGap());
     MakeRoom({L_accessdate}, {E_accessdate}, RightEdge(E_location) + WideGap());
