@@ -21,7 +21,7 @@
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
 #include "files/TypedIniFile.h"
-#include "frames/KindFrames.h"
+#include "frames/WebFrame.h"
 #include "reliability/FaultKit.h"
 #include "reliability/TempUser.h"
 #include "store/TemplateStore.h"

@@ -202,14 +202,15 @@ void CitationFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
     // The column titles come from the author part captions through the model.
     emit AuthorModel->headerDataChanged(Qt::Horizontal, 0, AuthorPartCount - 1);
+    // The boxes are registered by name, "E_" + label: each page has the boxes of
+    // its kind's labels, so every box a page has is registered, and a label
+    // without a box on the page keeps no control.
     if (FSCL) {
-        FSCL->SetControl(u"coauthors"_s, E_coauthors);
-        FSCL->SetControl(u"doi"_s, E_doi);
-        FSCL->SetControl(u"url"_s, E_url);
-        FSCL->SetControl(u"date"_s, E_date);
-        FSCL->SetControl(u"page"_s, E_page);
-        FSCL->SetControl(u"pages"_s, E_pages);
-        FSCL->SetControl(u"title"_s, E_title);
+        for (int I = 0; I < FSCL->Count(); ++I) {
+            const QString& Label = FSCL->Label(I);
+            if (auto* Box = findChild<QLineEdit*>(u"E_"_s + Label, Qt::FindDirectChildrenOnly))
+                FSCL->SetControl(Label, Box);
+        }
     }
     if (TemplateStore* Store = TemplateStore::Instance()) {
         TB_Paste->setDefaultAction(Store->A_Paste);

@@ -37,7 +37,8 @@ public:
     // unchanged) after a message when the entry is not complete.
     virtual bool CreateRef(QString& S) = 0;
     // Binds the value record and the control list (both owned by the store),
-    // registers the boxes and lays the frame out. Called once, before anything else.
+    // registers each box under its label and lays the frame out. Called once,
+    // after construction and before anything else.
     virtual void Setup(CitationRecord* ARC, FieldControls* ASCL);
 
     // Record values into the boxes and the staged author rows into the grid.
@@ -100,7 +101,8 @@ protected:
     // language. Errors of the template set are shown, not thrown.
     bool CreateRefChecked(QString& S, CiteKind Kind, const QList<RequiredLineEdit*>& Required);
 
-    // Construction helpers.
+    // Construction helpers. A field box is named "E_" + its label: Setup
+    // registers it by that name.
     QLineEdit* NewEdit(const char* Name);
     RequiredLineEdit* NewEditR(const char* Name);
     QLabel* NewCaption(const char* Name, const QString& Text, QWidget* Buddy,

@@ -13,7 +13,10 @@
 #include "base/CitomatError.h"
 #include "base/MessageSink.h"
 #include "base/Translation.h"
-#include "frames/KindFrames.h"
+#include "frames/BookFrame.h"
+#include "frames/JournalFrame.h"
+#include "frames/NewsFrame.h"
+#include "frames/WebFrame.h"
 #include "store/TemplateStore.h"
 
 using namespace Qt::StringLiterals;

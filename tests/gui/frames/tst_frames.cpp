@@ -19,7 +19,10 @@
 
 #include "base/MessageSink.h"
 #include "citation/AuthorTable.h"
-#include "frames/KindFrames.h"
+#include "frames/BookFrame.h"
+#include "frames/JournalFrame.h"
+#include "frames/NewsFrame.h"
+#include "frames/WebFrame.h"
 #include "store/TemplateStore.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"

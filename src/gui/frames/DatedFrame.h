@@ -1,0 +1,21 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "frames/CitationFrame.h"
+
+// Adds Month, Year and Location.
+class DatedFrame : public CitationFrame {
+    Q_OBJECT
+
+public:
+    explicit DatedFrame(QWidget* Parent = nullptr);
+    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
+
+    QLabel* L_month;
+    QLineEdit* E_month;
+    QLabel* L_year;
+    QLineEdit* E_year;
+    QLabel* L_location;
+    QLineEdit* E_location;
+};

@@ -1,0 +1,28 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "frames/CitationFrame.h"
+
+// News: adds Agency, Publisher and Access Date with its button; the URL is
+// optional. It has no Month, Year or Location.
+class NewsFrame : public CitationFrame {
+    Q_OBJECT
+
+public:
+    explicit NewsFrame(QWidget* Parent = nullptr);
+    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
+    bool CreateRef(QString& S) override;
+
+    QLabel* L_agency;
+    QLineEdit* E_agency;
+    QLabel* L_publisher;
+    QLineEdit* E_publisher;
+    QLabel* L_accessdate;
+    QLineEdit* E_accessdate;
+    QPushButton* BB_AccessDate;
+
+public slots:
+    // Writes today's date in the user's short date format.
+    void fillAccessDate();
+};
