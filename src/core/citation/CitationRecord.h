@@ -7,28 +7,16 @@
 #include <memory>
 
 #include "citation/AuthorPart.h"
+#include "citation/CiteKind.h"
 
 class AuthorTable;
 class TypedIniFile;
-
-// Source kinds, by the tab index the rest of the program uses.
-enum CiteKind { ckWeb = 0, ckJournal = 1, ckBook = 2, ckNews = 3 };
-constexpr int CiteKindCount = 4;
-constexpr int PreGridRows = 9;
-
-// Prefix of the kind's template sections ("CiteWeb", "CiteJournal", ...).
-QString KindPrefix(CiteKind Kind);
-// Short name used on the command line ("web", "journal", "book", "news").
-QString KindName(CiteKind Kind);
-// The kind of a short name, or -1.
-int KindFromName(const QString& Name);
 
 // One citation template of one source kind: fixed, ordered labels with one text
 // each. As a language record it holds one edition's parameter names and template
 // vocabulary; as a value record, what the user entered for the kind.
 class CitationRecord {
 public:
-    CitationRecord();
     virtual ~CitationRecord();
     CitationRecord(const CitationRecord&) = delete;
     CitationRecord& operator=(const CitationRecord&) = delete;
@@ -90,7 +78,9 @@ public:
     int month = -1;
 
 protected:
-    void AddLabel(const QString& Lab);
+    // A record with the labels of Kind, each with an empty text.
+    explicit CitationRecord(CiteKind Kind);
+
     // Starts a rendering with the first template name.
     void BeginRef();
     // Appends " |name=value" for label X when both are non-empty.
@@ -109,49 +99,6 @@ private:
     QStringList FLabels;
     QStringList FValues;
     AuthorTable* FDataSet = nullptr;
-};
-
-// Labels shared by every kind's record.
-class SharedFieldsRecord : public CitationRecord {
-public:
-    SharedFieldsRecord();
-};
-
-class WebRecord : public SharedFieldsRecord {
-public:
-    WebRecord();
-    CiteKind Kind() const override { return ckWeb; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
-};
-
-class JournalBookRecord : public SharedFieldsRecord {
-public:
-    JournalBookRecord();
-};
-
-class JournalRecord : public JournalBookRecord {
-public:
-    JournalRecord();
-    CiteKind Kind() const override { return ckJournal; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
-};
-
-class BookRecord : public JournalBookRecord {
-public:
-    BookRecord();
-    CiteKind Kind() const override { return ckBook; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
-};
-
-class NewsRecord : public CitationRecord {
-public:
-    NewsRecord();
-    CiteKind Kind() const override { return ckNews; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
 };
 
 // An empty record of the kind.

@@ -55,39 +55,6 @@ QString CitationRecord::RefToCopy(CitationRecord& /*O*/) {
     return u"{{"_s + S + u" }}"_s;
 }
 
-// The order in which each kind writes its parameters; "authors" stands for the
-// author rows.
-const QStringList& WebRecord::WriteOrder() const {
-    static const QStringList Order{u"url"_s,       u"title"_s,  u"authors"_s,   u"accessdate"_s,
-                                   u"coauthors"_s, u"editor"_s, u"publisher"_s, u"booktitle"_s,
-                                   u"doi"_s,       u"date"_s,   u"month"_s,     u"year"_s,
-                                   u"quote"_s};
-    return Order;
-}
-
-const QStringList& JournalRecord::WriteOrder() const {
-    static const QStringList Order{u"title"_s, u"authors"_s, u"date"_s,      u"month"_s,
-                                   u"year"_s,  u"journal"_s, u"volume"_s,    u"issue"_s,
-                                   u"page"_s,  u"pages"_s,   u"publisher"_s, u"location"_s,
-                                   u"issn"_s,  u"doi"_s,     u"url"_s};
-    return Order;
-}
-
-const QStringList& BookRecord::WriteOrder() const {
-    static const QStringList Order{u"title"_s, u"authors"_s,   u"date"_s,     u"month"_s,
-                                   u"year"_s,  u"edition"_s,   u"volume"_s,   u"page"_s,
-                                   u"pages"_s, u"publisher"_s, u"location"_s, u"isbn"_s,
-                                   u"doi"_s,   u"url"_s,       u"chapter"_s};
-    return Order;
-}
-
-const QStringList& NewsRecord::WriteOrder() const {
-    static const QStringList Order{u"url"_s,       u"title"_s,      u"authors"_s,
-                                   u"coauthors"_s, u"agency"_s,     u"publisher"_s,
-                                   u"date"_s,      u"accessdate"_s, u"doi"_s};
-    return Order;
-}
-
 bool CitationRecord::Writes(const QString& Lab) const {
     return WriteOrder().contains(Lab, Qt::CaseInsensitive);
 }
@@ -101,17 +68,4 @@ QString CitationRecord::RenderInOrder(CitationRecord& O) {
             AddParam(O, Step);
     }
     return CitationRecord::RefToCopy(O);
-}
-
-QString WebRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}
-QString JournalRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}
-QString BookRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}
-QString NewsRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
 }

@@ -6,6 +6,7 @@
 #include "base/CitomatError.h"
 #include "citation/AuthorTable.h"
 #include "citation/CitationRecord.h"
+#include "citation/WebRecord.h"
 #include "files/TypedIniFile.h"
 
 using namespace Qt::StringLiterals;
