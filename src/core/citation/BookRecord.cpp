@@ -13,7 +13,3 @@ const QStringList& BookRecord::WriteOrder() const {
                                    u"doi"_s,   u"url"_s,       u"chapter"_s};
     return Order;
 }
-
-QString BookRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}

@@ -9,6 +9,5 @@ class BookRecord : public CitationRecord {
 public:
     BookRecord();
     CiteKind Kind() const override { return ckBook; }
-    QString RefToCopy(CitationRecord& O) override;
     const QStringList& WriteOrder() const override;
 };

@@ -44,9 +44,10 @@ public:
     // and the help page name, inserted as they are.
     QString Help() const;
 
-    // Renders value record O with this language record; throws IndexError when
-    // this record has no template name.
-    virtual QString RefToCopy(CitationRecord& O);
+    // Renders value record Values as one template call in this language record's
+    // vocabulary; throws IndexError when this record has no template name. Reads
+    // both records only, so one language record can render on several threads.
+    QString Render(const CitationRecord& Values) const;
     // The kind's labels in writing order, with "authors" where the author rows go.
     virtual const QStringList& WriteOrder() const = 0;
     // True when rendering ever writes label Lab (some labels are only held).
@@ -81,18 +82,12 @@ protected:
     // A record with the labels of Kind, each with an empty text.
     explicit CitationRecord(CiteKind Kind);
 
-    // Starts a rendering with the first template name.
-    void BeginRef();
-    // Appends " |name=value" for label X when both are non-empty.
-    void AddParam(const CitationRecord& O, const QString& X);
-    // Appends the author rows of O's table, numbered from row 2 on.
-    void AddAuthors(const CitationRecord& O);
-    // The whole rendering: BeginRef, the steps of WriteOrder, the closing braces.
-    QString RenderInOrder(CitationRecord& O);
-
-    QString S; // the text under construction while rendering
-
 private:
+    // Appends " |name=value" for label Lab to Out when both are non-empty.
+    void AddParam(QString& Out, const CitationRecord& Values, const QString& Lab) const;
+    // Appends the author rows of Values' table to Out, numbered from row 2 on.
+    void AddAuthors(QString& Out, const CitationRecord& Values) const;
+
     QString FHelp;
     QString FLang;
     QStringList FTemplateNames;

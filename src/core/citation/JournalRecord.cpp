@@ -13,7 +13,3 @@ const QStringList& JournalRecord::WriteOrder() const {
                                    u"issn"_s,  u"doi"_s,     u"url"_s};
     return Order;
 }
-
-QString JournalRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}

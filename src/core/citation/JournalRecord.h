@@ -9,6 +9,5 @@ class JournalRecord : public CitationRecord {
 public:
     JournalRecord();
     CiteKind Kind() const override { return ckJournal; }
-    QString RefToCopy(CitationRecord& O) override;
     const QStringList& WriteOrder() const override;
 };

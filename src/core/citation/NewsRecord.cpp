@@ -12,7 +12,3 @@ const QStringList& NewsRecord::WriteOrder() const {
                                    u"date"_s,      u"accessdate"_s, u"doi"_s};
     return Order;
 }
-
-QString NewsRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}

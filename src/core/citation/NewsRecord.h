@@ -9,6 +9,5 @@ class NewsRecord : public CitationRecord {
 public:
     NewsRecord();
     CiteKind Kind() const override { return ckNews; }
-    QString RefToCopy(CitationRecord& O) override;
     const QStringList& WriteOrder() const override;
 };

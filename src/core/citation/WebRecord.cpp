@@ -13,7 +13,3 @@ const QStringList& WebRecord::WriteOrder() const {
                                    u"quote"_s};
     return Order;
 }
-
-QString WebRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}

@@ -9,6 +9,5 @@ class WebRecord : public CitationRecord {
 public:
     WebRecord();
     CiteKind Kind() const override { return ckWeb; }
-    QString RefToCopy(CitationRecord& O) override;
     const QStringList& WriteOrder() const override;
 };

@@ -471,7 +471,7 @@ CitationOutcome CallConverter::Decide(const QString& Call, QString& Out) {
     V.SetDataSet(&FAuthors);
     {
         const std::lock_guard<SpinLock> Lock(FRender);
-        Out = FSet.Rec(Import.Kind, FTarget).RefToCopy(V);
+        Out = FSet.Rec(Import.Kind, FTarget).Render(V);
     }
     V.SetDataSet(nullptr);
     if (!ReadsBack(Out, Import.Kind)) {

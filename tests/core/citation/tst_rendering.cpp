@@ -82,7 +82,7 @@ void TestRendering::workedExample() {
     Values.SetVal(u"accessdate"_s, u"D"_s);
     AddAuthor(Authors, u"John"_s, u"Smith"_s);
     AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
-    QCOMPARE(Lang->RefToCopy(Values),
+    QCOMPARE(Lang->Render(Values),
              u"{{cite web |url=U |title=T |first=John |last=Smith |first2=Jane |last2=Doe "
              u"|accessdate=D }}"_s);
 }
@@ -123,7 +123,7 @@ void TestRendering::orderPerKind() {
     AuthorTable Authors;
     AddAuthor(Authors, QString(), QString(), u"A"_s);
     Values->SetDataSet(&Authors);
-    QCOMPARE(Lang->RefToCopy(*Values), expected);
+    QCOMPARE(Lang->Render(*Values), expected);
 }
 
 void TestRendering::emptyAndUnwritten() {
@@ -131,25 +131,25 @@ void TestRendering::emptyAndUnwritten() {
     WebRecord Values;
     AuthorTable Authors;
     Values.SetDataSet(&Authors);
-    QCOMPARE(Lang->RefToCopy(Values), u"{{cite web }}"_s);
+    QCOMPARE(Lang->Render(Values), u"{{cite web }}"_s);
 
     // Spaces only: not written. Values are trimmed of blanks and controls; inner
     // bars, braces and line breaks go out unchanged.
     Values.SetVal(u"title"_s, u"   "_s);
     Values.SetVal(u"url"_s, u" \t http://a.b/?x=1|y \r\n"_s);
     Values.SetVal(u"quote"_s, u"a }} b\r\nc"_s);
-    QCOMPARE(Lang->RefToCopy(Values), u"{{cite web |url=http://a.b/?x=1|y |quote=a }} b\r\nc }}"_s);
+    QCOMPARE(Lang->Render(Values), u"{{cite web |url=http://a.b/?x=1|y |quote=a }} b\r\nc }}"_s);
 
     // A label without a parameter name in the language is not written, even with text.
     auto Other = LanguageRecord(ckWeb, u"xx"_s);
-    QVERIFY_THROWS_EXCEPTION(IndexError, Other->RefToCopy(Values)); // xx has no "ini"
+    QVERIFY_THROWS_EXCEPTION(IndexError, Other->Render(Values)); // xx has no "ini"
 
     // An author cell of spaces is written as it stands; an empty first alternative
     // is never written.
     auto Semi =
         LanguageRecord(ckWeb, u"en"_s, u"[CiteWeb-en]\nini=cite web\nurl=;url\nlast=last\n"_s);
     AddAuthor(Authors, QString(), u"  "_s);
-    QCOMPARE(Semi->RefToCopy(Values), u"{{cite web |last=   }}"_s);
+    QCOMPARE(Semi->Render(Values), u"{{cite web |last=   }}"_s);
 }
 
 void TestRendering::authorNumbering() {
@@ -161,7 +161,7 @@ void TestRendering::authorNumbering() {
     AddAuthor(Authors, QString(), QString()); // an empty row still counts
     AddAuthor(Authors, QString(), QString(), u"Homer"_s);
     AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
-    QCOMPARE(Lang->RefToCopy(Values),
+    QCOMPARE(Lang->Render(Values),
              u"{{cite web |first=Ada |last=Lovelace |authorlink=Ada Lovelace |author3=Homer "
              u"|first4=Jane |last4=Doe }}"_s);
 }
@@ -178,8 +178,8 @@ void TestRendering::languageSwitchChangesOnlyNames() {
     Values.SetVal(u"accessdate"_s, u"D"_s);
     Values.SetVal(u"quote"_s, u"Q"_s);
     AddAuthor(Authors, QString(), u"Smith"_s);
-    QCOMPARE(Fr->RefToCopy(Values), u"{{Lien web |titre=T |nom=Smith |consulté le=D }}"_s);
-    QCOMPARE(En->RefToCopy(Values), u"{{cite web |title=T |last=Smith |accessdate=D |quote=Q }}"_s);
+    QCOMPARE(Fr->Render(Values), u"{{Lien web |titre=T |nom=Smith |consulté le=D }}"_s);
+    QCOMPARE(En->Render(Values), u"{{cite web |title=T |last=Smith |accessdate=D |quote=Q }}"_s);
     QCOMPARE(Values.GetVal(u"quote"_s), u"Q"_s);
 }
 
@@ -188,7 +188,7 @@ void TestRendering::noTemplateName() {
     WebRecord Values;
     Values.SetVal(u"url"_s, u"U"_s);
     try {
-        Lang->RefToCopy(Values);
+        Lang->Render(Values);
         QFAIL("rendering without a template name must fail");
     } catch (const IndexError& E) {
         QCOMPARE(E.Message(),
