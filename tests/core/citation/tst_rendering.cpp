@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering a value record as a template call in one language's vocabulary.
 #include <QTest>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "base/CitomatError.h"
 #include "citation/AuthorTable.h"
@@ -70,6 +73,7 @@ private slots:
     void authorNumbering();
     void languageSwitchChangesOnlyNames();
     void noTemplateName();
+    void sharedLanguageRecord();
 };
 
 void TestRendering::workedExample() {
@@ -194,6 +198,44 @@ void TestRendering::noTemplateName() {
         QCOMPARE(E.Message(),
                  u"The template file gives no template name for this kind in language xx"_s);
     }
+}
+
+// Article conversion renders with one language record on several threads at
+// once, each with its own values: the language record must only be read.
+void TestRendering::sharedLanguageRecord() {
+    const auto Lang = LanguageRecord(ckWeb);
+    constexpr int Threads = 4;
+    constexpr int Rounds = 2000;
+    std::vector<std::unique_ptr<CitationRecord>> Values;
+    std::vector<std::unique_ptr<AuthorTable>> Authors;
+    QStringList Expected;
+    for (int T = 0; T < Threads; ++T) {
+        Values.push_back(NewRecord(ckWeb));
+        Authors.push_back(std::make_unique<AuthorTable>());
+        const QString N = QString::number(T);
+        Values[T]->SetVal(u"url"_s, u"http://example.org/"_s + N);
+        Values[T]->SetVal(u"title"_s, u"Title "_s + N);
+        AddAuthor(*Authors[T], u"First"_s + N, u"Last"_s + N);
+        AddAuthor(*Authors[T], QString(), QString(), u"Author"_s + N);
+        Values[T]->SetDataSet(Authors[T].get());
+        Expected << u"{{cite web |url=http://example.org/"_s + N + u" |title=Title "_s + N +
+                        u" |first=First"_s + N + u" |last=Last"_s + N + u" |author2=Author"_s + N +
+                        u" }}"_s;
+    }
+
+    std::vector<int> Wrong(Threads, 0);
+    std::vector<std::thread> Workers;
+    std::latch Start(Threads); // all render at the same time, not one after another
+    for (int T = 0; T < Threads; ++T)
+        Workers.emplace_back([&, T] {
+            Start.arrive_and_wait();
+            for (int R = 0; R < Rounds; ++R)
+                Wrong[T] += Lang->Render(*Values[T]) != Expected.at(T);
+        });
+    for (std::thread& W : Workers)
+        W.join();
+    for (int T = 0; T < Threads; ++T)
+        QCOMPARE(Wrong[T], 0);
 }
 
 QTEST_GUILESS_MAIN(TestRendering)
