@@ -35,7 +35,7 @@ void BM_Render(benchmark::State& State) {
     const TypedIniFile Ini(BuiltIn);
     TemplateSet Set;
     Set.Load(Ini);
-    CitationRecord& Lang = Set.Rec(Kind, Set.IndexOfCode(u"en"_s));
+    const CitationRecord& Lang = Set.Rec(Kind, Set.IndexOfCode(u"en"_s));
     auto Values = NewRecord(Kind);
     for (const QString& Lab : Values->Labels())
         Values->SetVal(Lab, u"  value of "_s + Lab + u"  "_s);
@@ -48,7 +48,7 @@ void BM_Render(benchmark::State& State) {
     }
     Values->SetDataSet(&Authors);
     for (auto _ : State)
-        benchmark::DoNotOptimize(Lang.RefToCopy(*Values));
+        benchmark::DoNotOptimize(Lang.Render(*Values));
     State.SetLabel(KindName(Kind).toStdString());
 }
 BENCHMARK(BM_Render)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
@@ -104,7 +104,7 @@ void BM_TranslateLongCitation(benchmark::State& State) {
         AuthorTable Authors;
         PreGridToTable(*Records.Values[R.Kind], Authors);
         Records.Values[R.Kind]->SetDataSet(&Authors);
-        benchmark::DoNotOptimize(Set.Rec(R.Kind, Fr).RefToCopy(*Records.Values[R.Kind]));
+        benchmark::DoNotOptimize(Set.Rec(R.Kind, Fr).Render(*Records.Values[R.Kind]));
     }
 }
 BENCHMARK(BM_TranslateLongCitation)->Unit(benchmark::kMicrosecond);

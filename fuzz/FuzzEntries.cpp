@@ -111,10 +111,10 @@ QString Render(const TemplateSet& Set, CiteKind Kind, int Lang, FuzzValues& Valu
     V.SetDataSet(&Values.Authors);
     QString Out;
     try {
-        Out = Set.Rec(Kind, Lang).RefToCopy(V);
-        Check(!Set.Rec(Kind, Lang).TemplateNames().isEmpty(), "RefToCopy: rendered without a name");
+        Out = Set.Rec(Kind, Lang).Render(V);
+        Check(!Set.Rec(Kind, Lang).TemplateNames().isEmpty(), "Render: rendered without a name");
     } catch (const IndexError&) {
-        Check(Set.Rec(Kind, Lang).TemplateNames().isEmpty(), "RefToCopy: refused with a name");
+        Check(Set.Rec(Kind, Lang).TemplateNames().isEmpty(), "Render: refused with a name");
     }
     V.SetDataSet(nullptr);
     return Out;

@@ -243,12 +243,12 @@ int Cli::Render(QStringList Args) {
     Values->SetDataSet(&Authors);
 
     LoadTemplates();
-    CitationRecord& LangRec = FSet.Rec(Kind, LangIndex(Code));
+    const CitationRecord& LangRec = FSet.Rec(Kind, LangIndex(Code));
     QString Message;
     if (!AuthorsValid(Authors, LangRec, Message))
         Fail(csError, FormatS(u"Author row %s: %s"_s, {QString::number(Authors.RecNo()), Message}));
 
-    QString Text = LangRec.RefToCopy(*Values);
+    QString Text = LangRec.Render(*Values);
     if (WithRef)
         Text = WrapInRef(Text, RefName);
     Print(Text + u'\n');
@@ -387,13 +387,13 @@ int Cli::Translate(QStringList Args) {
     AuthorTable Authors;
     PreGridToTable(V, Authors);
     V.SetDataSet(&Authors);
-    CitationRecord& LangRec = FSet.Rec(R.Kind, Target);
+    const CitationRecord& LangRec = FSet.Rec(R.Kind, Target);
 
     QString Message;
     if (!AuthorsValid(Authors, LangRec, Message))
         PrintErr(FormatS(u"Warning: author row %s: %s (the form would refuse to create this)\n"_s,
                          {QString::number(Authors.RecNo()), Message}));
-    QString Text = LangRec.RefToCopy(V);
+    QString Text = LangRec.Render(V);
     if (RefGiven)
         Text = WrapInRef(Text, RefName);
     else if (R.HadRefTag && !NoRef)

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "citation/CitationRecord.h"
 
-#include "base/CitomatError.h"
 #include "base/Translation.h"
+#include "citation/BookRecord.h"
+#include "citation/JournalRecord.h"
+#include "citation/NewsRecord.h"
+#include "citation/WebRecord.h"
 #include "files/TypedIniFile.h"
 #include "text/TextUtil.h"
 
@@ -15,37 +18,12 @@ QString GWikiAddressPattern = CitationRecord::DefaultWikiAddressPattern();
 
 } // namespace
 
-QString KindPrefix(CiteKind Kind) {
-    static const char* const Prefixes[CiteKindCount] = {"CiteWeb", "CiteJournal", "CiteBook",
-                                                        "CiteNew"};
-    return QString::fromLatin1(Prefixes[Kind]);
-}
-
-QString KindName(CiteKind Kind) {
-    static const char* const Names[CiteKindCount] = {"web", "journal", "book", "news"};
-    return QString::fromLatin1(Names[Kind]);
-}
-
-int KindFromName(const QString& Name) {
-    for (int K = 0; K < CiteKindCount; ++K)
-        if (KindName(CiteKind(K)) == Name)
-            return K;
-    return -1;
-}
-
-CitationRecord::CitationRecord() {
-    for (const char* Lab : {"coauthors", "url", "title", "date", "page", "pages", "doi"})
-        AddLabel(QString::fromLatin1(Lab));
+CitationRecord::CitationRecord(CiteKind Kind)
+    : month(int(KindLabels(Kind).indexOf(u"month"_s))), FLabels(KindLabels(Kind)) {
+    FValues.resize(FLabels.size());
 }
 
 CitationRecord::~CitationRecord() = default;
-
-void CitationRecord::AddLabel(const QString& Lab) {
-    if (Lab == u"month"_s)
-        month = int(FLabels.size());
-    FLabels.append(Lab);
-    FValues.append(QString());
-}
 
 void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang) {
     const QString Section = RefType + u'-' + Lang;
@@ -136,36 +114,6 @@ void CitationRecord::SetWikiAddressPattern(const QString& Pattern) {
 
 QString CitationRecord::Help() const {
     return FormatS(GWikiAddressPattern, {FLang, FHelp});
-}
-
-SharedFieldsRecord::SharedFieldsRecord() {
-    for (const char* Lab : {"location", "year", "month"})
-        AddLabel(QString::fromLatin1(Lab));
-}
-
-WebRecord::WebRecord() {
-    for (const char* Lab : {"accessdate", "booktitle", "publisher", "editor", "quote"})
-        AddLabel(QString::fromLatin1(Lab));
-}
-
-JournalBookRecord::JournalBookRecord() {
-    for (const char* Lab : {"publisher", "volume"})
-        AddLabel(QString::fromLatin1(Lab));
-}
-
-JournalRecord::JournalRecord() {
-    for (const char* Lab : {"journal", "issue", "issn"})
-        AddLabel(QString::fromLatin1(Lab));
-}
-
-BookRecord::BookRecord() {
-    for (const char* Lab : {"edition", "chapter", "isbn"})
-        AddLabel(QString::fromLatin1(Lab));
-}
-
-NewsRecord::NewsRecord() {
-    for (const char* Lab : {"agency", "publisher", "accessdate"})
-        AddLabel(QString::fromLatin1(Lab));
 }
 
 std::unique_ptr<CitationRecord> NewRecord(CiteKind Kind) {

@@ -7,28 +7,16 @@
 #include <memory>
 
 #include "citation/AuthorPart.h"
+#include "citation/CiteKind.h"
 
 class AuthorTable;
 class TypedIniFile;
-
-// Source kinds, by the tab index the rest of the program uses.
-enum CiteKind { ckWeb = 0, ckJournal = 1, ckBook = 2, ckNews = 3 };
-constexpr int CiteKindCount = 4;
-constexpr int PreGridRows = 9;
-
-// Prefix of the kind's template sections ("CiteWeb", "CiteJournal", ...).
-QString KindPrefix(CiteKind Kind);
-// Short name used on the command line ("web", "journal", "book", "news").
-QString KindName(CiteKind Kind);
-// The kind of a short name, or -1.
-int KindFromName(const QString& Name);
 
 // One citation template of one source kind: fixed, ordered labels with one text
 // each. As a language record it holds one edition's parameter names and template
 // vocabulary; as a value record, what the user entered for the kind.
 class CitationRecord {
 public:
-    CitationRecord();
     virtual ~CitationRecord();
     CitationRecord(const CitationRecord&) = delete;
     CitationRecord& operator=(const CitationRecord&) = delete;
@@ -56,9 +44,10 @@ public:
     // and the help page name, inserted as they are.
     QString Help() const;
 
-    // Renders value record O with this language record; throws IndexError when
-    // this record has no template name.
-    virtual QString RefToCopy(CitationRecord& O);
+    // Renders value record Values as one template call in this language record's
+    // vocabulary; throws IndexError when this record has no template name. Reads
+    // both records only, so one language record can render on several threads.
+    QString Render(const CitationRecord& Values) const;
     // The kind's labels in writing order, with "authors" where the author rows go.
     virtual const QStringList& WriteOrder() const = 0;
     // True when rendering ever writes label Lab (some labels are only held).
@@ -90,68 +79,21 @@ public:
     int month = -1;
 
 protected:
-    void AddLabel(const QString& Lab);
-    // Starts a rendering with the first template name.
-    void BeginRef();
-    // Appends " |name=value" for label X when both are non-empty.
-    void AddParam(const CitationRecord& O, const QString& X);
-    // Appends the author rows of O's table, numbered from row 2 on.
-    void AddAuthors(const CitationRecord& O);
-    // The whole rendering: BeginRef, the steps of WriteOrder, the closing braces.
-    QString RenderInOrder(CitationRecord& O);
-
-    QString S; // the text under construction while rendering
+    // A record with the labels of Kind, each with an empty text.
+    explicit CitationRecord(CiteKind Kind);
 
 private:
+    // Appends " |name=value" for label Lab to Out when both are non-empty.
+    void AddParam(QString& Out, const CitationRecord& Values, const QString& Lab) const;
+    // Appends the author rows of Values' table to Out, numbered from row 2 on.
+    void AddAuthors(QString& Out, const CitationRecord& Values) const;
+
     QString FHelp;
     QString FLang;
     QStringList FTemplateNames;
     QStringList FLabels;
     QStringList FValues;
     AuthorTable* FDataSet = nullptr;
-};
-
-// Labels shared by every kind's record.
-class SharedFieldsRecord : public CitationRecord {
-public:
-    SharedFieldsRecord();
-};
-
-class WebRecord : public SharedFieldsRecord {
-public:
-    WebRecord();
-    CiteKind Kind() const override { return ckWeb; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
-};
-
-class JournalBookRecord : public SharedFieldsRecord {
-public:
-    JournalBookRecord();
-};
-
-class JournalRecord : public JournalBookRecord {
-public:
-    JournalRecord();
-    CiteKind Kind() const override { return ckJournal; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
-};
-
-class BookRecord : public JournalBookRecord {
-public:
-    BookRecord();
-    CiteKind Kind() const override { return ckBook; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
-};
-
-class NewsRecord : public CitationRecord {
-public:
-    NewsRecord();
-    CiteKind Kind() const override { return ckNews; }
-    QString RefToCopy(CitationRecord& O) override;
-    const QStringList& WriteOrder() const override;
 };
 
 // An empty record of the kind.

@@ -10,108 +10,55 @@
 
 using namespace Qt::StringLiterals;
 
-void CitationRecord::BeginRef() {
-    if (FTemplateNames.isEmpty())
-        throw IndexError(FormatS(
-            tr_("The template file gives no template name for this kind in language %s"), {FLang}));
-    S = FTemplateNames.first();
-}
-
-void CitationRecord::AddParam(const CitationRecord& O, const QString& X) {
-    const int I = LabelIndex(X);
-    if (I < 0 || I >= O.FValues.size())
+void CitationRecord::AddParam(QString& Out, const CitationRecord& Values,
+                              const QString& Lab) const {
+    const int I = LabelIndex(Lab);
+    if (I < 0 || I >= Values.FValues.size())
         return;
-    const QString Value = TrimBlanks(O.FValues.at(I));
+    const QString Value = TrimBlanks(Values.FValues.at(I));
     const QStringView Name = WrittenName(FValues.at(I));
     if (!Value.isEmpty() && !Name.isEmpty())
-        S += u" |"_s + Name + u'=' + Value;
+        Out += u" |"_s + Name + u'=' + Value;
 }
 
-void CitationRecord::AddAuthors(const CitationRecord& O) {
-    AuthorTable* Table = O.DataSet();
+// Rows are read by index: walking the table would move its current row, which
+// belongs to whoever edits the table.
+void CitationRecord::AddAuthors(QString& Out, const CitationRecord& Values) const {
+    const AuthorTable* Table = Values.DataSet();
     if (!Table)
         return;
-    int Row = 0;
-    Table->First();
-    while (!Table->Eof()) {
-        ++Row;
+    for (int Row = 0; Row < Table->RecordCount(); ++Row) {
+        const AuthorRow& Cells = Table->Row(Row);
         for (int P = laFirst; P <= laLink; ++P) {
             const AuthorPart LA = AuthorPart(P);
-            const QString Cell = Table->Field(LA);
+            const QString& Cell = Cells[LA];
             if (Cell.isEmpty())
                 continue;
             QString Name = WrittenName(AuthorNames[LA]).toString();
             if (Name.isEmpty())
                 continue;
-            if (Row > 1)
-                Name += QString::number(Row);
-            S += u" |"_s + Name + u'=' + Cell;
+            if (Row > 0)
+                Name += QString::number(Row + 1);
+            Out += u" |"_s + Name + u'=' + Cell;
         }
-        Table->Next();
     }
 }
 
-QString CitationRecord::RefToCopy(CitationRecord& /*O*/) {
-    return u"{{"_s + S + u" }}"_s;
-}
-
-// The order in which each kind writes its parameters; "authors" stands for the
-// author rows.
-const QStringList& WebRecord::WriteOrder() const {
-    static const QStringList Order{u"url"_s,       u"title"_s,  u"authors"_s,   u"accessdate"_s,
-                                   u"coauthors"_s, u"editor"_s, u"publisher"_s, u"booktitle"_s,
-                                   u"doi"_s,       u"date"_s,   u"month"_s,     u"year"_s,
-                                   u"quote"_s};
-    return Order;
-}
-
-const QStringList& JournalRecord::WriteOrder() const {
-    static const QStringList Order{u"title"_s, u"authors"_s, u"date"_s,      u"month"_s,
-                                   u"year"_s,  u"journal"_s, u"volume"_s,    u"issue"_s,
-                                   u"page"_s,  u"pages"_s,   u"publisher"_s, u"location"_s,
-                                   u"issn"_s,  u"doi"_s,     u"url"_s};
-    return Order;
-}
-
-const QStringList& BookRecord::WriteOrder() const {
-    static const QStringList Order{u"title"_s, u"authors"_s,   u"date"_s,     u"month"_s,
-                                   u"year"_s,  u"edition"_s,   u"volume"_s,   u"page"_s,
-                                   u"pages"_s, u"publisher"_s, u"location"_s, u"isbn"_s,
-                                   u"doi"_s,   u"url"_s,       u"chapter"_s};
-    return Order;
-}
-
-const QStringList& NewsRecord::WriteOrder() const {
-    static const QStringList Order{u"url"_s,       u"title"_s,      u"authors"_s,
-                                   u"coauthors"_s, u"agency"_s,     u"publisher"_s,
-                                   u"date"_s,      u"accessdate"_s, u"doi"_s};
-    return Order;
+QString CitationRecord::Render(const CitationRecord& Values) const {
+    if (FTemplateNames.isEmpty())
+        throw IndexError(FormatS(
+            tr_("The template file gives no template name for this kind in language %s"), {FLang}));
+    QString Out = u"{{"_s + FTemplateNames.first();
+    for (const QString& Step : WriteOrder()) {
+        if (Step == u"authors"_s)
+            AddAuthors(Out, Values);
+        else
+            AddParam(Out, Values, Step);
+    }
+    Out += u" }}"_s;
+    return Out;
 }
 
 bool CitationRecord::Writes(const QString& Lab) const {
     return WriteOrder().contains(Lab, Qt::CaseInsensitive);
-}
-
-QString CitationRecord::RenderInOrder(CitationRecord& O) {
-    BeginRef();
-    for (const QString& Step : WriteOrder()) {
-        if (Step == u"authors"_s)
-            AddAuthors(O);
-        else
-            AddParam(O, Step);
-    }
-    return CitationRecord::RefToCopy(O);
-}
-
-QString WebRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}
-QString JournalRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}
-QString BookRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
-}
-QString NewsRecord::RefToCopy(CitationRecord& O) {
-    return RenderInOrder(O);
 }

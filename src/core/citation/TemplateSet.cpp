@@ -59,7 +59,7 @@ void TemplateSet::MarkSharedNames() {
     }
 }
 
-CitationRecord& TemplateSet::Rec(CiteKind Kind, int Lang) const {
+const CitationRecord& TemplateSet::Rec(CiteKind Kind, int Lang) const {
     const RecordList& List = FRecords[Kind];
     if (Lang < 0 || size_t(Lang) >= List.size()) {
         if (List.empty())

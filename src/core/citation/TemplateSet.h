@@ -36,7 +36,7 @@ public:
     // Language records of a kind: 0 web, 1 journal, 2 book, 3 news.
     const RecordList& Records(CiteKind Kind) const { return FRecords[Kind]; }
     // The record of a kind for language Lang; throws IndexError outside the list.
-    CitationRecord& Rec(CiteKind Kind, int Lang) const;
+    const CitationRecord& Rec(CiteKind Kind, int Lang) const;
     // Index of the language with this code (exact), or -1.
     int IndexOfCode(const QString& Code) const;
 

@@ -13,7 +13,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
@@ -54,22 +53,6 @@ bool HasUnit(QStringView S, char16_t C) {
 bool HasLineBreak(QStringView S) {
     return HasUnit(S, u'\n') || HasUnit(S, u'\r');
 }
-
-// A lock for the short rendering step: waiting threads spin briefly and then
-// yield, instead of sleeping in the kernel and waking up again, which costs
-// more than the rendering itself.
-class SpinLock {
-public:
-    void lock() {
-        for (int Spins = 0; FFlag.test_and_set(std::memory_order_acquire); ++Spins)
-            if (Spins >= 64)
-                std::this_thread::yield();
-    }
-    void unlock() { FFlag.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag FFlag = ATOMIC_FLAG_INIT;
-};
 
 // One copy of each text met: template and parameter names repeat all through an
 // article, and the report holds them for every citation. An entry also keeps
@@ -188,12 +171,12 @@ struct CallReading {
 };
 
 // Converts single citation calls; keeps the records it fills between calls so
-// that an article costs no more set-up than one citation.
+// that an article costs no more set-up than one citation. Each thread has its
+// own converter: the value records, the author table and the caches belong to
+// it, while the template set and its language records are only read.
 class CallConverter {
 public:
-    // Render guards the target's language records, which hold the text under
-    // construction while they render and so serve one converter at a time.
-    CallConverter(const TemplateSet& Set, int Target, bool Lossy, SpinLock& Render);
+    CallConverter(const TemplateSet& Set, int Target, bool Lossy);
 
     // Decides the fate of one call; on Converted or Lossy, Out holds its new text.
     void Convert(const QString& Call, QString& Out, CitationResult& R);
@@ -218,7 +201,6 @@ private:
     const TemplateSet& FSet;
     const int FTarget;
     const bool FLossy;
-    SpinLock& FRender;
     std::array<std::unique_ptr<CitationRecord>, CiteKindCount> FOwned;
     ValueRecords FValues{};
     AuthorTable FAuthors;
@@ -229,8 +211,8 @@ private:
     std::vector<ParamLoss> FLosses; // of the call at hand
 };
 
-CallConverter::CallConverter(const TemplateSet& Set, int Target, bool Lossy, SpinLock& Render)
-    : FSet(Set), FTarget(Target), FLossy(Lossy), FRender(Render) {
+CallConverter::CallConverter(const TemplateSet& Set, int Target, bool Lossy)
+    : FSet(Set), FTarget(Target), FLossy(Lossy) {
     for (int K = 0; K < CiteKindCount; ++K) {
         FOwned[K] = NewRecord(CiteKind(K));
         FValues[K] = FOwned[K].get();
@@ -469,10 +451,7 @@ CitationOutcome CallConverter::Decide(const QString& Call, QString& Out) {
     CitationRecord& V = *FValues[Import.Kind];
     PreGridToTable(V, FAuthors);
     V.SetDataSet(&FAuthors);
-    {
-        const std::lock_guard<SpinLock> Lock(FRender);
-        Out = FSet.Rec(Import.Kind, FTarget).RefToCopy(V);
-    }
+    Out = FSet.Rec(Import.Kind, FTarget).Render(V);
     V.SetDataSet(nullptr);
     if (!ReadsBack(Out, Import.Kind)) {
         Lose(LossKind::Unreadable);
@@ -592,7 +571,6 @@ private:
     ConvertReport& FReport;
     CitationResult* FResults = nullptr; // the report's entries, which threads fill by index
     std::vector<UnitOutput> FUnits;
-    SpinLock FRender;
     size_t FChunks = 0;
     std::unique_ptr<std::atomic<bool>[]> FChunkDone;
     std::vector<qsizetype> FChunkLines; // line ends within each chunk
@@ -759,7 +737,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     for (size_t T = 0; T < Helpers; ++T) {
         Threads.emplace_back([this, T, &Errors] {
             try {
-                CallConverter Converter(FSet, FTarget, FLossy, FRender);
+                CallConverter Converter(FSet, FTarget, FLossy);
                 Work(Converter, nullptr);
             } catch (...) {
                 Errors[T] = std::current_exception();
@@ -769,7 +747,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     }
     std::exception_ptr Error;
     try {
-        CallConverter Converter(FSet, FTarget, FLossy, FRender);
+        CallConverter Converter(FSet, FTarget, FLossy);
         Work(Converter, &Progress);
     } catch (...) {
         Error = std::current_exception();

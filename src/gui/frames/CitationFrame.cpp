@@ -287,7 +287,7 @@ bool CitationFrame::CreateRefChecked(QString& S, CiteKind Kind,
     if (!Store || !FRC)
         return false;
     try {
-        CitationRecord& LangRec = Store->CurrentRec(Kind);
+        const CitationRecord& LangRec = Store->CurrentRec(Kind);
         if (!AuthorsValid(LangRec))
             return false;
         for (RequiredLineEdit* E : Required)
@@ -296,7 +296,7 @@ bool CitationFrame::CreateRefChecked(QString& S, CiteKind Kind,
         StoreToRecord();
         // Rendering walks the author rows; the user's place in the grid stays.
         const int Row = Authors->RecNo();
-        S = LangRec.RefToCopy(*FRC);
+        S = LangRec.Render(*FRC);
         Authors->SetRecNo(Row);
         return true;
     } catch (const CitomatError& E) {

@@ -43,7 +43,7 @@ public:
     const TemplateSet& Templates() const { return FSet; }
     const RecordList& Records(CiteKind Kind) const { return FSet.Records(Kind); }
     // The record of a kind in the current language; throws IndexError.
-    CitationRecord& CurrentRec(CiteKind Kind) const { return FSet.Rec(Kind, FLang); }
+    const CitationRecord& CurrentRec(CiteKind Kind) const { return FSet.Rec(Kind, FLang); }
 
     CitationRecord* ValueRecord(CiteKind Kind) const { return FRecs[Kind].get(); }
 

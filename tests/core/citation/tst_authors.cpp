@@ -7,6 +7,7 @@
 #include "citation/AuthorTable.h"
 #include "citation/AuthorsValid.h"
 #include "citation/CitationRecord.h"
+#include "citation/WebRecord.h"
 
 using namespace Qt::StringLiterals;
 

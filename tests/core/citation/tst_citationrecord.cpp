@@ -3,7 +3,11 @@
 // Citation records: labels, loading a language from the template file, look-ups.
 #include <QTest>
 
+#include "citation/BookRecord.h"
 #include "citation/CitationRecord.h"
+#include "citation/JournalRecord.h"
+#include "citation/NewsRecord.h"
+#include "citation/WebRecord.h"
 #include "files/TypedIniFile.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +58,7 @@ void TestCitationrecord::labelsByKind() {
     const auto Rec = NewRecord(CiteKind(kind));
     QCOMPARE(Rec->Kind(), CiteKind(kind));
     QCOMPARE(Rec->Labels().join(u' '), labels);
+    QCOMPARE(KindLabels(CiteKind(kind)), Rec->Labels());
     QCOMPARE(Rec->Values().size(), Rec->Labels().size());
     QCOMPARE(Rec->month, month);
     QVERIFY(Rec->TemplateNames().isEmpty());

@@ -128,7 +128,7 @@ void TestDefaulttemplates::samples() {
     }
     Authors.Post();
     Values->SetDataSet(&Authors);
-    QCOMPARE(FSet.Rec(CiteKind(kind), FSet.IndexOfCode(lang)).RefToCopy(*Values), expected);
+    QCOMPARE(FSet.Rec(CiteKind(kind), FSet.IndexOfCode(lang)).Render(*Values), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDefaulttemplates)

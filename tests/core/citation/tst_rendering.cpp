@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering a value record as a template call in one language's vocabulary.
 #include <QTest>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "base/CitomatError.h"
 #include "citation/AuthorTable.h"
 #include "citation/CitationRecord.h"
+#include "citation/WebRecord.h"
 #include "files/TypedIniFile.h"
 
 using namespace Qt::StringLiterals;
@@ -69,6 +73,7 @@ private slots:
     void authorNumbering();
     void languageSwitchChangesOnlyNames();
     void noTemplateName();
+    void sharedLanguageRecord();
 };
 
 void TestRendering::workedExample() {
@@ -81,7 +86,7 @@ void TestRendering::workedExample() {
     Values.SetVal(u"accessdate"_s, u"D"_s);
     AddAuthor(Authors, u"John"_s, u"Smith"_s);
     AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
-    QCOMPARE(Lang->RefToCopy(Values),
+    QCOMPARE(Lang->Render(Values),
              u"{{cite web |url=U |title=T |first=John |last=Smith |first2=Jane |last2=Doe "
              u"|accessdate=D }}"_s);
 }
@@ -122,7 +127,7 @@ void TestRendering::orderPerKind() {
     AuthorTable Authors;
     AddAuthor(Authors, QString(), QString(), u"A"_s);
     Values->SetDataSet(&Authors);
-    QCOMPARE(Lang->RefToCopy(*Values), expected);
+    QCOMPARE(Lang->Render(*Values), expected);
 }
 
 void TestRendering::emptyAndUnwritten() {
@@ -130,25 +135,25 @@ void TestRendering::emptyAndUnwritten() {
     WebRecord Values;
     AuthorTable Authors;
     Values.SetDataSet(&Authors);
-    QCOMPARE(Lang->RefToCopy(Values), u"{{cite web }}"_s);
+    QCOMPARE(Lang->Render(Values), u"{{cite web }}"_s);
 
     // Spaces only: not written. Values are trimmed of blanks and controls; inner
     // bars, braces and line breaks go out unchanged.
     Values.SetVal(u"title"_s, u"   "_s);
     Values.SetVal(u"url"_s, u" \t http://a.b/?x=1|y \r\n"_s);
     Values.SetVal(u"quote"_s, u"a }} b\r\nc"_s);
-    QCOMPARE(Lang->RefToCopy(Values), u"{{cite web |url=http://a.b/?x=1|y |quote=a }} b\r\nc }}"_s);
+    QCOMPARE(Lang->Render(Values), u"{{cite web |url=http://a.b/?x=1|y |quote=a }} b\r\nc }}"_s);
 
     // A label without a parameter name in the language is not written, even with text.
     auto Other = LanguageRecord(ckWeb, u"xx"_s);
-    QVERIFY_THROWS_EXCEPTION(IndexError, Other->RefToCopy(Values)); // xx has no "ini"
+    QVERIFY_THROWS_EXCEPTION(IndexError, Other->Render(Values)); // xx has no "ini"
 
     // An author cell of spaces is written as it stands; an empty first alternative
     // is never written.
     auto Semi =
         LanguageRecord(ckWeb, u"en"_s, u"[CiteWeb-en]\nini=cite web\nurl=;url\nlast=last\n"_s);
     AddAuthor(Authors, QString(), u"  "_s);
-    QCOMPARE(Semi->RefToCopy(Values), u"{{cite web |last=   }}"_s);
+    QCOMPARE(Semi->Render(Values), u"{{cite web |last=   }}"_s);
 }
 
 void TestRendering::authorNumbering() {
@@ -160,7 +165,7 @@ void TestRendering::authorNumbering() {
     AddAuthor(Authors, QString(), QString()); // an empty row still counts
     AddAuthor(Authors, QString(), QString(), u"Homer"_s);
     AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
-    QCOMPARE(Lang->RefToCopy(Values),
+    QCOMPARE(Lang->Render(Values),
              u"{{cite web |first=Ada |last=Lovelace |authorlink=Ada Lovelace |author3=Homer "
              u"|first4=Jane |last4=Doe }}"_s);
 }
@@ -177,8 +182,8 @@ void TestRendering::languageSwitchChangesOnlyNames() {
     Values.SetVal(u"accessdate"_s, u"D"_s);
     Values.SetVal(u"quote"_s, u"Q"_s);
     AddAuthor(Authors, QString(), u"Smith"_s);
-    QCOMPARE(Fr->RefToCopy(Values), u"{{Lien web |titre=T |nom=Smith |consulté le=D }}"_s);
-    QCOMPARE(En->RefToCopy(Values), u"{{cite web |title=T |last=Smith |accessdate=D |quote=Q }}"_s);
+    QCOMPARE(Fr->Render(Values), u"{{Lien web |titre=T |nom=Smith |consulté le=D }}"_s);
+    QCOMPARE(En->Render(Values), u"{{cite web |title=T |last=Smith |accessdate=D |quote=Q }}"_s);
     QCOMPARE(Values.GetVal(u"quote"_s), u"Q"_s);
 }
 
@@ -187,12 +192,50 @@ void TestRendering::noTemplateName() {
     WebRecord Values;
     Values.SetVal(u"url"_s, u"U"_s);
     try {
-        Lang->RefToCopy(Values);
+        Lang->Render(Values);
         QFAIL("rendering without a template name must fail");
     } catch (const IndexError& E) {
         QCOMPARE(E.Message(),
                  u"The template file gives no template name for this kind in language xx"_s);
     }
+}
+
+// Article conversion renders with one language record on several threads at
+// once, each with its own values: the language record must only be read.
+void TestRendering::sharedLanguageRecord() {
+    const auto Lang = LanguageRecord(ckWeb);
+    constexpr int Threads = 4;
+    constexpr int Rounds = 2000;
+    std::vector<std::unique_ptr<CitationRecord>> Values;
+    std::vector<std::unique_ptr<AuthorTable>> Authors;
+    QStringList Expected;
+    for (int T = 0; T < Threads; ++T) {
+        Values.push_back(NewRecord(ckWeb));
+        Authors.push_back(std::make_unique<AuthorTable>());
+        const QString N = QString::number(T);
+        Values[T]->SetVal(u"url"_s, u"http://example.org/"_s + N);
+        Values[T]->SetVal(u"title"_s, u"Title "_s + N);
+        AddAuthor(*Authors[T], u"First"_s + N, u"Last"_s + N);
+        AddAuthor(*Authors[T], QString(), QString(), u"Author"_s + N);
+        Values[T]->SetDataSet(Authors[T].get());
+        Expected << u"{{cite web |url=http://example.org/"_s + N + u" |title=Title "_s + N +
+                        u" |first=First"_s + N + u" |last=Last"_s + N + u" |author2=Author"_s + N +
+                        u" }}"_s;
+    }
+
+    std::vector<int> Wrong(Threads, 0);
+    std::vector<std::thread> Workers;
+    std::latch Start(Threads); // all render at the same time, not one after another
+    for (int T = 0; T < Threads; ++T)
+        Workers.emplace_back([&, T] {
+            Start.arrive_and_wait();
+            for (int R = 0; R < Rounds; ++R)
+                Wrong[T] += Lang->Render(*Values[T]) != Expected.at(T);
+        });
+    for (std::thread& W : Workers)
+        W.join();
+    for (int T = 0; T < Threads; ++T)
+        QCOMPARE(Wrong[T], 0);
 }
 
 QTEST_GUILESS_MAIN(TestRendering)

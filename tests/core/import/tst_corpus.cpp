@@ -94,8 +94,8 @@ void TestCorpus::roundTrip() {
         AuthorTable Authors;
         PreGridToTable(V, Authors);
         V.SetDataSet(&Authors);
-        CitationRecord& LangRec = Set.Rec(R.Kind, Lang);
-        const QString Created = LangRec.RefToCopy(V);
+        const CitationRecord& LangRec = Set.Rec(R.Kind, Lang);
+        const QString Created = LangRec.Render(V);
 
         CorpusRecords Second;
         const ImportResult Again = ImportCitation(Set, Lang, Created, Second.Values);

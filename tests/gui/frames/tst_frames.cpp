@@ -485,7 +485,7 @@ void TestFrames::createMatchesCore() {
     QVERIFY(Fr->CreateRef(S));
     QVERIFY(Sink.Entries.isEmpty());
     QVERIFY(S.contains(u"v-title"_s));
-    QCOMPARE(S, F.Store->CurrentRec(CiteKind(kind)).RefToCopy(*Rec));
+    QCOMPARE(S, F.Store->CurrentRec(CiteKind(kind)).Render(*Rec));
 }
 
 // The window and the command-line tool agree on the same entry.
