@@ -294,10 +294,7 @@ bool CitationFrame::CreateRefChecked(QString& S, CiteKind Kind,
             if (!E->Valid())
                 return false;
         StoreToRecord();
-        // Rendering walks the author rows; the user's place in the grid stays.
-        const int Row = Authors->RecNo();
         S = LangRec.Render(*FRC);
-        Authors->SetRecNo(Row);
         return true;
     } catch (const CitomatError& E) {
         MessError(E.Message());

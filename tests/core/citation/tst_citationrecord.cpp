@@ -25,8 +25,8 @@ private slots:
     void templateNames_data();
     void templateNames();
     void cIniEqualIgnoresCase();
-    void sameLabsAuthorStr_data();
-    void sameLabsAuthorStr();
+    void isAuthorPartName_data();
+    void isAuthorPartName();
     void getSetClear();
     void help();
 };
@@ -166,7 +166,7 @@ void TestCitationrecord::cIniEqualIgnoresCase() {
     QVERIFY(!Rec.HasTemplateName(QString()));
 }
 
-void TestCitationrecord::sameLabsAuthorStr_data() {
+void TestCitationrecord::isAuthorPartName_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("test");
     QTest::addColumn<bool>("matches");
@@ -180,7 +180,7 @@ void TestCitationrecord::sameLabsAuthorStr_data() {
     QTest::newRow("non-ASCII case is not folded") << u"último"_s << u"ÚLTIMO"_s << false;
 }
 
-void TestCitationrecord::sameLabsAuthorStr() {
+void TestCitationrecord::isAuthorPartName() {
     QFETCH(QString, entry);
     QFETCH(QString, test);
     QFETCH(bool, matches);
