@@ -103,6 +103,7 @@ bool CreatedPage::LoadFromFile(const QString& FN) {
     }
     SetText(Decoded.Text);
     FEncoding = Decoded.Encoding;
+    FShownFile = FN;
     if (SameFile(FN, FUnreadFile))
         FUnreadFile.clear();
     return true;
@@ -113,8 +114,8 @@ bool CreatedPage::LoadFromFile(const QString& FN) {
 void CreatedPage::saveAs() {
     if (!SaveTextFileDialog.Execute(this))
         return;
-    FUnreadFile.clear(); // the user chose this file knowingly
-    SaveContent();
+    FUnreadFile.clear(); // the user chose this file knowingly, and agreed to replace it
+    SaveContent(true);
 }
 
 void CreatedPage::openFile() {
@@ -130,20 +131,27 @@ void CreatedPage::openFile() {
     LoadFromFile(OpenTextFileDialog.FileName);
 }
 
-bool CreatedPage::SaveContent() {
-    const QString Reason = TryWriteContent();
+bool CreatedPage::SaveContent(bool Replace) {
+    const QString Reason = TryWriteContent(Replace);
     if (Reason.isEmpty())
         return true;
     MessError(WriteError(FileName(), Reason));
     return false;
 }
 
-QString CreatedPage::TryWriteContent() {
+QString CreatedPage::TryWriteContent(bool Replace) {
     const QString FN = FileName();
     if (FN.isEmpty())
         return tr_("no file name is set");
     if (SameFile(FN, FUnreadFile) && QFileInfo::exists(FN))
         return tr_("it could not be read, and writing would lose its content");
+    if (!Replace && !SameFile(FN, FShownFile) && QFileInfo(FN).isFile()) {
+        // The file holds a collection the page never showed: writing the page
+        // over it would lose that collection.
+        if (!Modified() || Text().isEmpty())
+            return QString();
+        return AppendContent(FN);
+    }
     TextEncoding Enc = FEncoding;
     const QByteArray Bytes = EncodeText(Text(), Enc);
     // Written beside the file and renamed over it when complete: a failure at any
@@ -152,6 +160,30 @@ QString CreatedPage::TryWriteContent() {
     if (!Reason.isEmpty())
         return Reason;
     FEncoding = Enc;
+    FShownFile = FN;
+    SetModified(false);
+    return QString();
+}
+
+QString CreatedPage::AppendContent(const QString& FN) {
+    QByteArray Bytes;
+    const QString Reason = ReadWholeFile(FN, Bytes);
+    if (!Reason.isEmpty())
+        return Reason;
+    DecodedText Old = DecodeText(Bytes);
+    if (Old.Text.contains(QChar(u'\0')))
+        return tr_("it holds binary data, not text");
+    // Decoding must give the file's bytes back, or appending would change them.
+    TextEncoding Enc = Old.Encoding;
+    if (EncodeText(Old.Text, Enc) != Bytes || Enc != Old.Encoding)
+        return tr_("it could not be read, and writing would lose its content");
+    QString Combined = Old.Text;
+    if (!Combined.isEmpty() && !Combined.endsWith(u'\n') && !Combined.endsWith(u'\r'))
+        Combined += u"\r\n"_s;
+    Combined += Text();
+    const QString WriteReason = WriteWholeFile(FN, EncodeText(Combined, Enc));
+    if (!WriteReason.isEmpty())
+        return WriteReason;
     SetModified(false);
     return QString();
 }

@@ -56,10 +56,16 @@ public slots:
 
 private:
     // Writes the page to the current file, reporting a failure; true on success.
-    bool SaveContent();
+    bool SaveContent(bool Replace = false);
     // Writes the page to the current file; the reason of a failure, else empty.
-    QString TryWriteContent();
+    // An existing current file that the page does not show (it was never read,
+    // or another file was opened since) is not written over unless Replace: the
+    // page, when it holds anything new, is added after the file's own text.
+    QString TryWriteContent(bool Replace = false);
+    // Adds the page's text after the text of FileName, in the file's encoding.
+    QString AppendContent(const QString& FileName);
 
     TextEncoding FEncoding = TextEncoding::Utf8;
     QString FUnreadFile; // a current file whose reading failed: not to be replaced
+    QString FShownFile;  // the file the page was last read from or written to
 };

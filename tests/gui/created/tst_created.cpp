@@ -127,6 +127,8 @@ private slots:
     void open_data();
     void open();
     void openStopsWhenItsSaveFails();
+    void unreadCollectionSurvives_data();
+    void unreadCollectionSurvives();
     void encodings_data();
     void encodings();
     void writeFailures_data();
@@ -347,7 +349,7 @@ void TestCreated::closeRequest_data() {
     QTest::addColumn<bool>("FileExists");
 
     QTest::newRow("on, new file") << true << false;
-    QTest::newRow("on, file replaced") << true << true;
+    QTest::newRow("on, unread file kept, page added after it") << true << true;
     QTest::newRow("off, nothing written") << false << true;
 }
 
@@ -365,7 +367,8 @@ void TestCreated::closeRequest() {
 
     QVERIFY(P.SaveBeforeClose());
     QVERIFY(Sink.Entries.isEmpty());
-    const QByteArray Expected = AutoSave ? QByteArray("<ref>new</ref>") : Old;
+    const QByteArray Expected =
+        !AutoSave ? Old : (FileExists ? Old + "<ref>new</ref>" : QByteArray("<ref>new</ref>"));
     QCOMPARE(ReadBytes(P.FileName()), Expected);
     QCOMPARE(P.Text(), u"<ref>new</ref>"_s);
     // Only the file itself is left in the folder: no temporary copy behind.
@@ -425,11 +428,16 @@ void TestCreated::open() {
     QCOMPARE(P.Encoding(), TextEncoding::Utf8Bom);
     QVERIFY(!P.TB_EUndo->isEnabled());
 
-    // The opened text goes to the current file at close; the opened file stays.
+    // At close the opened text goes to the current file, after the collection
+    // the file already holds; the opened file stays as it was.
     P.AppendLine(u"<ref>later</ref>"_s);
     P.CB_AutoSave->setChecked(true);
     QVERIFY(P.SaveBeforeClose());
-    QCOMPARE(ReadBytes(Current), QByteArray("\xEF\xBB\xBF<ref>opened</ref>\r\n<ref>later</ref>"));
+    if (Answer == mrYes)
+        QCOMPARE(ReadBytes(Current), Before.toUtf8() + "\r\n<ref>opened</ref>\r\n<ref>later</ref>");
+    else
+        QCOMPARE(ReadBytes(Current),
+                 QByteArray("\xEF\xBB\xBF<ref>opened</ref>\r\n<ref>later</ref>"));
     QCOMPARE(ReadBytes(Other), OtherBytes);
 }
 
@@ -450,6 +458,52 @@ void TestCreated::openStopsWhenItsSaveFails() {
     QVERIFY(Dialogs.Kinds.isEmpty());
     QCOMPARE(P.Text(), u"<ref>only copy</ref>"_s);
     QVERIFY(P.Modified());
+}
+
+// A page that never showed the current file's collection (automatic save was
+// off at start, or another file was opened) never writes over it: nothing new
+// leaves the file as it was, new citations are added after the collection.
+void TestCreated::unreadCollectionSurvives_data() {
+    QTest::addColumn<bool>("OpenOther");
+    QTest::addColumn<bool>("AddCitation");
+    QTest::addColumn<QByteArray>("Expected");
+
+    const QByteArray Collection = "\xEF\xBB\xBF<ref>collected</ref>";
+    QTest::newRow("box ticked later, nothing new") << false << false << Collection;
+    QTest::newRow("box ticked later, a citation created")
+        << false << true << Collection + "\r\n<ref>new</ref>";
+    QTest::newRow("another file opened, unchanged") << true << false << Collection;
+    QTest::newRow("another file opened, a citation created")
+        << true << true << Collection + "\r\n<ref>other</ref>\r\n<ref>new</ref>";
+}
+
+void TestCreated::unreadCollectionSurvives() {
+    QFETCH(bool, OpenOther);
+    QFETCH(bool, AddCitation);
+    QFETCH(QByteArray, Expected);
+    RecordingMessageSink Sink;
+    DialogRecorder Dialogs;
+    Fixture F;
+    CreatedPage& P = *F.Page;
+    WriteBytes(P.FileName(), "\xEF\xBB\xBF<ref>collected</ref>");
+    P.CB_AutoSave->setChecked(false);
+    if (OpenOther) {
+        const QString Other = F.Path(u"other.txt"_s);
+        WriteBytes(Other, "<ref>other</ref>");
+        Dialogs.Answers = {Other};
+        P.TB_Open->click();
+        QCOMPARE(P.Text(), u"<ref>other</ref>"_s);
+    }
+    if (AddCitation)
+        P.AppendLine(u"<ref>new</ref>"_s);
+    P.CB_AutoSave->setChecked(true);
+
+    QVERIFY(P.SaveBeforeClose());
+    QVERIFY(Sink.Entries.isEmpty());
+    QCOMPARE(ReadBytes(P.FileName()), Expected);
+    // A second close adds nothing again.
+    QVERIFY(P.SaveBeforeClose());
+    QCOMPARE(ReadBytes(P.FileName()), Expected);
 }
 
 void TestCreated::encodings_data() {
