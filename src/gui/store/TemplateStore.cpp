@@ -175,7 +175,8 @@ void TemplateStore::EditTemplatesFile() {
         MessError(FormatS(tr_("The file %s does not exist"), {FTemplatesFile}));
         return;
     }
-    ShellOpen(FTemplatesFile);
+    if (!ShellOpen(FTemplatesFile))
+        MessWarning(FormatS(tr_("The desktop has no program to open %s"), {FTemplatesFile}));
 }
 
 void TemplateStore::CreateActions() {

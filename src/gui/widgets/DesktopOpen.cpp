@@ -46,7 +46,10 @@ bool OpenWebAddress(const QString& Text) {
             FormatS(tr_("Only web addresses (http, https, ftp) can be opened:\r\n%s"), {Text}));
         return false;
     }
-    return QDesktopServices::openUrl(Url);
+    if (QDesktopServices::openUrl(Url))
+        return true;
+    MessWarning(FormatS(tr_("The desktop has no program to open %s"), {Url.toString()}));
+    return false;
 }
 
 void AddEllipsis(QAction* Item) {

@@ -19,8 +19,9 @@ bool ShellOpen(const QString& FileName);
 QUrl WebAddressToOpen(const QString& Text);
 
 // Opens a web address typed by the user (see WebAddressToOpen). Anything else is
-// refused with a warning; returns whether the desktop accepted the address. This
-// is the only way field text reaches the desktop.
+// refused with a warning, and so is an address the desktop has no program for;
+// returns whether the desktop accepted the address. This is the only way field
+// text reaches the desktop.
 bool OpenWebAddress(const QString& Text);
 
 // Appends "..." to a menu entry's caption.

@@ -59,6 +59,7 @@ private slots:
     void loadsTheWholeModel();
     void firstStartWritesTheDefault();
     void editTemplateOpensTheFileOnly();
+    void editTemplateWithoutAProgram();
     void fileWithoutLanguages();
     void controlListsAndRegistration();
     void enablingPass();
@@ -114,6 +115,20 @@ void TestTemplatestore::firstStartWritesTheDefault() {
     Written.close();
     TemplateStore Again;
     QCOMPARE(Again.LangNames(), QStringList{u"Svenska"_s});
+}
+
+// No program for the file on this desktop (no handler, and the offscreen
+// platform opens nothing): the menu entry must not do nothing silently.
+void TestTemplatestore::editTemplateWithoutAProgram() {
+    FreshUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    QVERIFY(QFileInfo::exists(User.TemplatesFile()));
+    Store.EditTemplatesFile();
+    QCOMPARE(Messages.Entries.size(), 1);
+    QCOMPARE(Messages.Entries[0].Kind, MsgDlgType::mtWarning);
+    QCOMPARE(Messages.Entries[0].Text,
+             u"The desktop has no program to open "_s + User.TemplatesFile());
 }
 
 void TestTemplatestore::editTemplateOpensTheFileOnly() {

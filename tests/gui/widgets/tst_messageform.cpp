@@ -165,6 +165,7 @@ private slots:
     void openWebAddressRefuses_data();
     void openWebAddressRefuses();
     void openWebAddressOpens();
+    void noProgramToOpenIsSaid();
     void shellOpenShowsNothing();
     void addEllipsis();
 
@@ -693,6 +694,17 @@ void TestMessageform::openWebAddressOpens() {
     QVERIFY(Opened);
     QCOMPARE(FOpened, QList<QUrl>{QUrl(u"https://example.org"_s)});
     QVERIFY(Sink.Entries.isEmpty());
+}
+
+// A desktop without a program for the address (no handler here, and the
+// offscreen platform opens nothing) must not leave the click without an answer.
+void TestMessageform::noProgramToOpenIsSaid() {
+    RecordingMessageSink Sink;
+    QVERIFY(!OpenWebAddress(u"example.org/page"_s));
+    QCOMPARE(Sink.Entries.size(), 1);
+    QCOMPARE(Sink.Entries[0].Kind, MsgDlgType::mtWarning);
+    QCOMPARE(Sink.Entries[0].Text,
+             u"The desktop has no program to open https://example.org/page"_s);
 }
 
 void TestMessageform::shellOpenShowsNothing() {
