@@ -32,6 +32,20 @@ bool SameFile(const QString& A, const QString& B) {
            QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
 }
 
+// Reads FileName whole as text into Decoded (its bytes stay in Bytes); the
+// reason it cannot be read as text, else empty.
+QString ReadText(const QString& FileName, QByteArray& Bytes, DecodedText& Decoded) {
+    QString Reason = ReadWholeFile(FileName, Bytes);
+    if (!Reason.isEmpty())
+        return Reason;
+    Decoded = DecodeText(Bytes);
+    // No text file holds a null character; showing one would only lead to
+    // writing a damaged copy of the file back.
+    if (Decoded.Text.contains(QChar(u'\0')))
+        return tr_("it holds binary data, not text");
+    return QString();
+}
+
 QString WriteError(const QString& FileName, const QString& Reason) {
     if (FileName.isEmpty())
         return FormatS(tr_("Cannot write the page: %s"), {Reason});
@@ -85,16 +99,9 @@ bool CreatedPage::SaveBeforeClose() {
 
 bool CreatedPage::LoadFromFile(const QString& FN) {
     QByteArray Bytes;
-    QString Reason = ReadWholeFile(FN, Bytes);
     DecodedText Decoded;
-    if (Reason.isEmpty()) {
-        Decoded = DecodeText(Bytes);
-        Bytes = QByteArray();
-        // No text file holds a null character; showing one would only lead to
-        // writing a damaged copy of the file back.
-        if (Decoded.Text.contains(QChar(u'\0')))
-            Reason = tr_("it holds binary data, not text");
-    }
+    const QString Reason = ReadText(FN, Bytes, Decoded);
+    Bytes = QByteArray();
     if (!Reason.isEmpty()) {
         if (SameFile(FN, FileName()))
             FUnreadFile = FN;
@@ -167,12 +174,10 @@ QString CreatedPage::TryWriteContent(bool Replace) {
 
 QString CreatedPage::AppendContent(const QString& FN) {
     QByteArray Bytes;
-    const QString Reason = ReadWholeFile(FN, Bytes);
+    DecodedText Old;
+    const QString Reason = ReadText(FN, Bytes, Old);
     if (!Reason.isEmpty())
         return Reason;
-    DecodedText Old = DecodeText(Bytes);
-    if (Old.Text.contains(QChar(u'\0')))
-        return tr_("it holds binary data, not text");
     // Decoding must give the file's bytes back, or appending would change them.
     TextEncoding Enc = Old.Encoding;
     if (EncodeText(Old.Text, Enc) != Bytes || Enc != Old.Encoding)
