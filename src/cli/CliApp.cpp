@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <span>
 
 #include "ConvertCommand.h"
 #include "base/CitomatError.h"
@@ -67,6 +68,16 @@ struct CliFailure {
 
 // The values of V that rendering with LangRec leaves out: fields the kind never
 // writes or the language has no name for, and author parts without a name.
+// The staged author rows up to the last one with any text.
+int FilledRows(const CitationRecord& V) {
+    int Rows = 0;
+    for (size_t R = 0; R < V.PreGrid.size(); ++R)
+        for (const QString& Cell : V.PreGrid[R])
+            if (!Cell.isEmpty())
+                Rows = int(R) + 1;
+    return Rows;
+}
+
 QStringList UnwrittenValues(const CitationRecord& LangRec, const CitationRecord& V,
                             AuthorTable& Authors) {
     QStringList Lines;
@@ -77,11 +88,19 @@ QStringList UnwrittenValues(const CitationRecord& LangRec, const CitationRecord&
             (!LangRec.Writes(Label) || WrittenName(LangRec.Values().at(K)).isEmpty()))
             Lines.append(Label + u'=' + Value);
     }
+    for (const CitationRecord::NumberedValue& N : V.MoreRows()) {
+        const QStringView Name = WrittenName(LangRec.Values().at(N.Label));
+        if (!TrimBlanks(N.Value).isEmpty() &&
+            (!LangRec.Writes(V.Labels().at(N.Label)) || NumberedName(Name, N.Row, false).isEmpty()))
+            Lines.append(V.Labels().at(N.Label) + QString::number(N.Row) + u'=' + N.Value);
+    }
+    // A template with one parameter for all authors takes every part.
+    const bool Joined = LangRec.JoinsAuthors();
     int Row = 0;
     for (Authors.First(); !Authors.Eof(); Authors.Next()) {
         ++Row;
         for (int P = laFirst; P <= laLink; ++P)
-            if (!Authors.Field(AuthorPart(P)).isEmpty() &&
+            if (!Authors.Field(AuthorPart(P)).isEmpty() && !Joined &&
                 WrittenName(LangRec.AuthorNames[P]).isEmpty())
                 Lines.append(u"author "_s + QString::number(Row) + u' ' +
                              AuthorPartKey(AuthorPart(P)) + u'=' + Authors.Field(AuthorPart(P)));
@@ -306,9 +325,12 @@ int Cli::Import(QStringList Args) {
         for (qsizetype K = 0; K < V.Labels().size(); ++K)
             if (!V.Values().at(K).isEmpty())
                 Fields[V.Labels().at(K)] = V.Values().at(K);
+        for (const CitationRecord::NumberedValue& N : V.MoreRows())
+            Fields[V.Labels().at(N.Label) + QString::number(N.Row)] = N.Value;
         Object[u"values"_s] = Fields;
+        // Rows up to the last one with a name: the staged rows are padded.
         QJsonArray Rows;
-        for (const AuthorRow& Row : V.PreGrid) {
+        for (const AuthorRow& Row : std::span(V.PreGrid).first(FilledRows(V))) {
             QJsonArray Cells;
             for (const QString& Cell : Row)
                 Cells.append(Cell);
@@ -330,7 +352,9 @@ int Cli::Import(QStringList Args) {
     for (qsizetype K = 0; K < V.Labels().size(); ++K)
         if (!V.Values().at(K).isEmpty())
             Print(V.Labels().at(K) + u'=' + V.Values().at(K) + u'\n');
-    for (int Row = 0; Row < PreGridRows; ++Row) {
+    for (const CitationRecord::NumberedValue& N : V.MoreRows())
+        Print(V.Labels().at(N.Label) + QString::number(N.Row) + u'=' + N.Value + u'\n');
+    for (int Row = 0; Row < FilledRows(V); ++Row) {
         const AuthorRow& Cells = V.PreGrid[size_t(Row)];
         if (std::all_of(Cells.begin(), Cells.end(), [](const QString& C) { return C.isEmpty(); }))
             continue;

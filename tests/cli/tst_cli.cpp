@@ -119,7 +119,7 @@ void TestCli::errors_data() {
     QTest::newRow("unknown language")
         << Web + QStringList{u"xx"_s} << 1 << u"Unknown language xx"_s;
     QTest::newRow("unknown label")
-        << Web + QStringList{u"en"_s, u"isbn=1"_s} << 1 << u"Unknown label isbn for kind web"_s;
+        << Web + QStringList{u"en"_s, u"bogus=1"_s} << 1 << u"Unknown label bogus for kind web"_s;
     QTest::newRow("first/last where none is allowed")
         << Web + QStringList{u"de"_s, u"--author"_s, u"J|Smith"_s} << 1
         << u"Author row 1: First/Last are not allowed"_s;
@@ -220,7 +220,7 @@ void TestCli::importJson() {
     QVERIFY(O.value(u"name"_s).isNull());
     QCOMPARE(O.value(u"values"_s).toObject(), QJsonObject({{u"title"_s, u"T"_s}}));
     const QJsonArray Authors = O.value(u"authors"_s).toArray();
-    QCOMPARE(Authors.size(), 9);
+    QCOMPARE(Authors.size(), 2); // no empty rows after the last author
     QCOMPARE(Authors.at(0).toArray(), QJsonArray({u""_s, u"Roe"_s, u""_s, u""_s}));
     QCOMPARE(Authors.at(1).toArray(), QJsonArray({u""_s, u""_s, u"Homer"_s, u""_s}));
     QCOMPARE(O.value(u"not_found"_s).toArray(),
@@ -251,9 +251,9 @@ void TestCli::translate_data() {
     QTest::newRow("what the target cannot write is listed")
         << QStringList{u"--to"_s, u"de"_s}
         << QByteArray("{{cite web |url=u |title=T |last=Smith |first=J |page=3}}")
-        << u"{{Internetquelle |url=u |titel=T }}\n"_s
+        << u"{{Internetquelle |url=u |titel=T |autor=J Smith }}\n"_s
         << u"Warning: author row 1: First/Last are not allowed (the form would refuse to create "
-           u"this)\nNot written in de:\npage=3\nauthor 1 first=J\nauthor 1 last=Smith\n"_s;
+           u"this)\nNot written in de:\npage=3\n"_s;
 }
 
 void TestCli::translate() {

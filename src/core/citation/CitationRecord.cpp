@@ -4,6 +4,7 @@
 
 #include "base/Translation.h"
 #include "citation/BookRecord.h"
+#include "citation/FormlessRecord.h"
 #include "citation/JournalRecord.h"
 #include "citation/NewsRecord.h"
 #include "citation/WebRecord.h"
@@ -15,6 +16,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString GWikiAddressPattern = CitationRecord::DefaultWikiAddressPattern();
+
+// A row limit: a number, clamped to 0..255 as it always was, or "unlimited".
+int ReadRowLimit(const TypedIniFile& MIF, const QString& Section, const QString& Key) {
+    if (MIF.ReadString(Section, Key, QString())
+            .trimmed()
+            .compare(u"unlimited"_s, Qt::CaseInsensitive) == 0)
+        return CitationRecord::NoLimit;
+    return MIF.ReadIntegerLims(Section, Key, 1, 0, 255);
+}
 
 } // namespace
 
@@ -46,9 +56,8 @@ void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const
     AuthorNames[laAuthor] = MIF.ReadString(Section, u"author"_s, QString());
     AuthorNames[laLink] = MIF.ReadString(Section, u"authorlink"_s, QString());
 
-    // The limits are kept in 8 bits: numbers outside 0..255 are clamped.
-    last_num = quint8(MIF.ReadIntegerLims(Section, u"last_num"_s, 1, 0, 255));
-    author_num = quint8(MIF.ReadIntegerLims(Section, u"author_num"_s, 1, 0, 255));
+    last_num = ReadRowLimit(MIF, Section, u"last_num"_s);
+    author_num = ReadRowLimit(MIF, Section, u"author_num"_s);
 }
 
 int CitationRecord::LabelIndex(const QString& Lab) const {
@@ -77,12 +86,33 @@ void CitationRecord::SetVal(const QString& Lab, const QString& AVal) {
 void CitationRecord::Clear() {
     for (QString& V : FValues)
         V.clear();
+    FMoreRows.clear();
 }
 
 void CitationRecord::ClearPreGrid() {
-    for (AuthorRow& Row : PreGrid)
-        for (QString& Cell : Row)
-            Cell.clear();
+    PreGrid.assign(PreGridRows, AuthorRow());
+}
+
+AuthorRow& CitationRecord::PreGridRow(int Row) {
+    if (size_t(Row) >= PreGrid.size())
+        PreGrid.resize(size_t(Row) + 1);
+    return PreGrid[size_t(Row)];
+}
+
+void CitationRecord::SetRowValue(int Label, int Row, const QString& Value) {
+    if (Label < 0 || Label >= FValues.size() || Row < 1)
+        return;
+    if (Row == 1) {
+        FValues[Label] = Value;
+        return;
+    }
+    for (NumberedValue& N : FMoreRows) {
+        if (N.Label == Label && N.Row == Row) {
+            N.Value = Value;
+            return;
+        }
+    }
+    FMoreRows.append({Label, Row, Value});
 }
 
 bool CitationRecord::HasTemplateName(const QString& test) const {
@@ -116,6 +146,15 @@ QString CitationRecord::Help() const {
     return FormatS(GWikiAddressPattern, {FLang, FHelp});
 }
 
+QStringList WithAddedLabels(CiteKind Kind, const QStringList& Own) {
+    QStringList Order = Own;
+    const QStringList& Labels = KindLabels(Kind);
+    for (qsizetype I = FirstAddedLabel(Kind); I < Labels.size(); ++I)
+        if (!Order.contains(Labels.at(I)))
+            Order.append(Labels.at(I));
+    return Order;
+}
+
 std::unique_ptr<CitationRecord> NewRecord(CiteKind Kind) {
     switch (Kind) {
     case ckWeb:
@@ -126,6 +165,7 @@ std::unique_ptr<CitationRecord> NewRecord(CiteKind Kind) {
         return std::make_unique<BookRecord>();
     case ckNews:
         return std::make_unique<NewsRecord>();
+    default:
+        return std::make_unique<FormlessRecord>(Kind);
     }
-    return nullptr;
 }

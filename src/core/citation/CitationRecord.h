@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QStringList>
-#include <array>
+#include <climits>
 #include <memory>
+#include <vector>
 
 #include "citation/AuthorPart.h"
 #include "citation/CiteKind.h"
@@ -30,7 +32,8 @@ public:
     QString GetVal(const QString& Lab) const;
     // Sets the text of label Lab; an unknown label changes nothing.
     void SetVal(const QString& Lab, const QString& AVal);
-    // Empties every text; labels, staged authors and template fields stay.
+    // Empties every text, numbered rows included; labels, staged authors and
+    // template fields stay.
     void Clear();
     // Position of label Lab (letter case ignored), or -1.
     int LabelIndex(const QString& Lab) const;
@@ -52,6 +55,9 @@ public:
     virtual const QStringList& WriteOrder() const = 0;
     // True when rendering ever writes label Lab (some labels are only held).
     bool Writes(const QString& Lab) const;
+    // True when the template has one parameter for all authors and none for
+    // first or last names: rendering writes every row there, comma-separated.
+    bool JoinsAuthors() const;
 
     const QStringList& TemplateNames() const { return FTemplateNames; }
     const QStringList& Labels() const { return FLabels; }
@@ -62,8 +68,21 @@ public:
     const QString& Lang() const { return FLang; }
     const QString& HelpPage() const { return FHelp; }
 
-    // Empties the nine staged author rows.
+    // Empties the staged author rows, leaving the nine a record always has.
     void ClearPreGrid();
+    // Staged author row Row (0-based), added when the record has fewer rows.
+    AuthorRow& PreGridRow(int Row);
+
+    // Rows 2 and up of a numbered field (editors, translators, ...): row 1 is
+    // the label's own value.
+    struct NumberedValue {
+        int Label;
+        int Row; // 1-based, from 2 on
+        QString Value;
+    };
+    const QList<NumberedValue>& MoreRows() const { return FMoreRows; }
+    // Sets row Row (1-based) of label Label; row 1 is the label's value.
+    void SetRowValue(int Label, int Row, const QString& Value);
 
     // The wiki page address pattern: "%s" for the language code, then "%s" for the
     // page name.
@@ -71,10 +90,13 @@ public:
     static void SetWikiAddressPattern(const QString& Pattern);
     static QString DefaultWikiAddressPattern();
 
+    // The highest author row that may hold a first or last name, and an
+    // author; NoLimit where the edition has no cap.
+    static constexpr int NoLimit = INT_MAX;
     AuthorRow AuthorNames;
-    quint8 last_num = 0;
-    quint8 author_num = 0;
-    std::array<AuthorRow, PreGridRows> PreGrid;
+    int last_num = 0;
+    int author_num = 0;
+    std::vector<AuthorRow> PreGrid = std::vector<AuthorRow>(PreGridRows);
     bool OtherRec = false;
     int month = -1;
 
@@ -93,8 +115,13 @@ private:
     QStringList FTemplateNames;
     QStringList FLabels;
     QStringList FValues;
+    QList<NumberedValue> FMoreRows;
     AuthorTable* FDataSet = nullptr;
 };
+
+// Writing order Own of a kind's own labels, followed by the labels the kind
+// gained since, in label order.
+QStringList WithAddedLabels(CiteKind Kind, const QStringList& Own);
 
 // An empty record of the kind.
 std::unique_ptr<CitationRecord> NewRecord(CiteKind Kind);

@@ -3,6 +3,7 @@
 #include "citation/ParamNames.h"
 
 #include <QStringList>
+#include <climits>
 
 #include "citation/CitationRecord.h"
 #include "text/TextUtil.h"
@@ -77,29 +78,78 @@ QStringList NameAlternatives(const QString& Entry) {
     return List;
 }
 
+QString NumberedName(QStringView Written, int Row, bool Append) {
+    const qsizetype Hash = Written.indexOf(u'#');
+    if (Hash >= 0) {
+        QString Name = Written.toString();
+        Name.replace(Hash, 1, Row == 1 ? QString() : QString::number(Row));
+        return Name;
+    }
+    if (Row == 1)
+        return Written.toString();
+    return Append ? Written + QString::number(Row) : QString();
+}
+
+void ParamNames::AddNumbered(const QString& Alternative, int Value, bool AppendNumber) {
+    if (Alternative.contains(u'#'))
+        FNumbered.Add(Alternative, Value);
+    else if (AppendNumber)
+        FNumbered.Add(Alternative + u'#', Value);
+}
+
 ParamNames::ParamNames(const CitationRecord& R) {
-    for (qsizetype K = 0; K < R.Values().size(); ++K)
-        for (const QString& A : NameAlternatives(R.Values().at(K)))
-            FFields.Add(A, int(K));
-    for (int P = laFirst; P <= laLink; ++P)
-        for (const QString& A : NameAlternatives(R.AuthorNames[size_t(P)]))
-            FAuthors.Add(A, P);
+    for (qsizetype K = 0; K < R.Values().size(); ++K) {
+        for (const QString& A : NameAlternatives(R.Values().at(K))) {
+            FFields.Add(QString(A).remove(u'#'), int(K));
+            AddNumbered(A, int(K), false);
+        }
+    }
+    for (int P = laFirst; P <= laLink; ++P) {
+        for (const QString& A : NameAlternatives(R.AuthorNames[size_t(P)])) {
+            FAuthors.Add(QString(A).remove(u'#'), P);
+            AddNumbered(A, PartBase + P, true);
+        }
+    }
 }
 
 ParamSlot ParamNames::Resolve(QStringView Name) const {
     ParamSlot Slot;
     Slot.Label = FFields.Find(Name);
-    if (Slot.Label >= 0)
+    if (Slot.Label >= 0) {
+        Slot.Row = 0;
         return Slot;
-    int Row = 1;
-    QStringView Base = Name;
-    if (!Name.isEmpty() && IsDigitChar(Name.back())) {
-        Row = Name.back().unicode() - u'0';
-        Base.chop(1);
     }
-    Slot.Part = FAuthors.Find(Base);
-    if (Slot.Part >= 0)
-        Slot.Row = Row - 1;
+    Slot.Part = FAuthors.Find(Name);
+    if (Slot.Part >= 0) {
+        Slot.Row = 0;
+        return Slot;
+    }
+    // Each run of digits may be the number: "author12-link", "last3".
+    QString Key;
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        if (!IsDigitChar(Name[I]))
+            continue;
+        qsizetype End = I;
+        qint64 Number = 0;
+        while (End < Name.size() && IsDigitChar(Name[End])) {
+            Number = qMin<qint64>(Number * 10 + (Name[End].unicode() - u'0'), INT_MAX);
+            ++End;
+        }
+        Key = Name.first(I).toString();
+        Key += u'#';
+        Key += Name.sliced(End);
+        const int Value = FNumbered.Find(Key);
+        if (Value >= 0) {
+            if (Value >= PartBase)
+                Slot.Part = Value - PartBase;
+            else
+                Slot.Label = Value;
+            // There is no row 0: "last0" is known but has no place.
+            Slot.Row = int(Number) - 1;
+            return Slot;
+        }
+        I = End;
+    }
     return Slot;
 }
 

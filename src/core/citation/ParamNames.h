@@ -29,30 +29,39 @@ private:
     std::vector<int> FBuckets;
 };
 
-// Where a parameter lands: a field, an author part of a row, or nowhere.
+// Where a parameter lands: a field, an author part of a row, or nowhere. A
+// field's row is 0 unless the field is numbered (editors, translators, ...).
 struct ParamSlot {
     int Label = -1;
     int Row = -1; // 0-based; -1 for a row number 0, which no row has
     int Part = -1;
 
-    bool Placed() const { return Label >= 0 || (Part >= 0 && Row >= 0); }
+    bool Placed() const { return (Label >= 0 || Part >= 0) && Row >= 0; }
     bool Known() const { return Label >= 0 || Part >= 0; }
 };
 
 // The parameter names a language record accepts, for its fields (by label
 // position) and its author parts: every ";"-separated alternative, trimmed.
 // An empty alternative is a name too, so an empty parameter name can match it.
+// An alternative with a "#" is numbered: the "#" stands for a row number of
+// any length, and the name without it is row 1. The author parts are always
+// numbered, at the end of the name when it has no "#".
 class ParamNames {
 public:
     explicit ParamNames(const CitationRecord& R);
 
     // The first field that has Name among its alternatives, else an author part
-    // by the name without its final digit, which numbers the row.
+    // of that name, else a numbered field or author part with the number
+    // taken out of the name.
     ParamSlot Resolve(QStringView Name) const;
 
 private:
-    NameTable FFields;  // to label positions
-    NameTable FAuthors; // to author parts
+    void AddNumbered(const QString& Alternative, int Value, bool AppendNumber);
+
+    NameTable FFields;   // to label positions
+    NameTable FAuthors;  // to author parts
+    NameTable FNumbered; // "#" forms: to label positions, or PartBase + author part
+    static constexpr int PartBase = 1 << 20;
 };
 
 // The names of the records met so far, each read once. The records must stay
@@ -68,6 +77,12 @@ private:
 // The name a language writes for an entry: the text before its first ";" (the
 // alternatives after it are only read).
 QStringView WrittenName(const QString& Entry);
+
+// Written name Written (a name as WrittenName gives it) for row Row, 1-based:
+// a "#" takes the number, or is dropped for row 1; a name without "#" gets the
+// number appended when Append (author parts) and is empty for other rows
+// otherwise, as an unnumbered field has row 1 only.
+QString NumberedName(QStringView Written, int Row, bool Append);
 
 // The alternatives of a ";"-separated entry, each trimmed: an empty entry has
 // none, a trailing ";" adds none.

@@ -15,11 +15,36 @@ void CitationRecord::AddParam(QString& Out, const CitationRecord& Values,
     const int I = LabelIndex(Lab);
     if (I < 0 || I >= Values.FValues.size())
         return;
-    const QString Value = TrimBlanks(Values.FValues.at(I));
     const QStringView Name = WrittenName(FValues.at(I));
-    if (!Value.isEmpty() && !Name.isEmpty())
-        Out += u" |"_s + Name + u'=' + Value;
+    if (Name.isEmpty())
+        return;
+    const QString Value = TrimBlanks(Values.FValues.at(I));
+    if (!Value.isEmpty())
+        Out += u" |"_s + NumberedName(Name, 1, false) + u'=' + Value;
+    for (const NumberedValue& N : Values.FMoreRows) {
+        if (N.Label != I)
+            continue;
+        const QString More = TrimBlanks(N.Value);
+        const QString RowName = NumberedName(Name, N.Row, false);
+        if (!More.isEmpty() && !RowName.isEmpty())
+            Out += u" |"_s + RowName + u'=' + More;
+    }
 }
+
+namespace {
+
+// One author row as a single name: the whole name, else first and last name,
+// linked to the author's article when the row names one.
+QString JoinedName(const AuthorRow& Cells) {
+    QString Name = Cells[laAuthor];
+    if (Name.isEmpty())
+        Name = QString(Cells[laFirst] + u' ' + Cells[laLast]).trimmed();
+    if (!Name.isEmpty() && !Cells[laLink].isEmpty())
+        Name = u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s;
+    return Name;
+}
+
+} // namespace
 
 // Rows are read by index: walking the table would move its current row, which
 // belongs to whoever edits the table.
@@ -27,6 +52,20 @@ void CitationRecord::AddAuthors(QString& Out, const CitationRecord& Values) cons
     const AuthorTable* Table = Values.DataSet();
     if (!Table)
         return;
+    // A template with one parameter for all authors (and none for first or
+    // last names) gets every row there, names separated by commas.
+    if (JoinsAuthors()) {
+        QStringList Names;
+        for (int Row = 0; Row < Table->RecordCount(); ++Row) {
+            const QString Name = JoinedName(Table->Row(Row));
+            if (!Name.isEmpty())
+                Names.append(Name);
+        }
+        if (!Names.isEmpty())
+            Out += u" |"_s + NumberedName(WrittenName(AuthorNames[laAuthor]), 1, true) + u'=' +
+                   Names.join(u", "_s);
+        return;
+    }
     for (int Row = 0; Row < Table->RecordCount(); ++Row) {
         const AuthorRow& Cells = Table->Row(Row);
         for (int P = laFirst; P <= laLink; ++P) {
@@ -34,12 +73,10 @@ void CitationRecord::AddAuthors(QString& Out, const CitationRecord& Values) cons
             const QString& Cell = Cells[LA];
             if (Cell.isEmpty())
                 continue;
-            QString Name = WrittenName(AuthorNames[LA]).toString();
-            if (Name.isEmpty())
+            const QStringView Written = WrittenName(AuthorNames[LA]);
+            if (Written.isEmpty())
                 continue;
-            if (Row > 0)
-                Name += QString::number(Row + 1);
-            Out += u" |"_s + Name + u'=' + Cell;
+            Out += u" |"_s + NumberedName(Written, Row + 1, true) + u'=' + Cell;
         }
     }
 }
@@ -57,6 +94,12 @@ QString CitationRecord::Render(const CitationRecord& Values) const {
     }
     Out += u" }}"_s;
     return Out;
+}
+
+bool CitationRecord::JoinsAuthors() const {
+    return WrittenName(AuthorNames[laFirst]).isEmpty() &&
+           WrittenName(AuthorNames[laLast]).isEmpty() &&
+           !WrittenName(AuthorNames[laAuthor]).isEmpty();
 }
 
 bool CitationRecord::Writes(const QString& Lab) const {

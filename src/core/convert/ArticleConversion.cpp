@@ -318,8 +318,12 @@ void CallConverter::Weigh(CallReading& Rd) {
     };
     for (const CallParam& P : Rd.Params) {
         const ParamSlot Slot = Source.Resolve(P.Name);
-        if (Slot.Label >= 0 && Slot.Label < Labels) {
+        if (Slot.Label >= 0 && Slot.Row > 0) {
+            Lose(LossKind::NoTargetName, P.Name);
+        } else if (Slot.Label >= 0 && Slot.Label < Labels) {
             Feed(Fields[Slot.Label], P);
+        } else if (Slot.Placed() && Slot.Row >= PreGridRows) {
+            Lose(LossKind::AuthorLimit, P.Name);
         } else if (Slot.Placed()) {
             Feed(Authors[size_t(Slot.Row)][size_t(Slot.Part)], P);
         } else {

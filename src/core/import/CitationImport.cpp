@@ -205,6 +205,8 @@ ImportResult Importer::Run(const QString& Text) {
 }
 
 bool Importer::ImportKind(CiteKind Kind) {
+    if (!FValues[Kind])
+        return false; // the caller has no place for this kind
     const RecordList& Recs = FSet.Records(Kind);
     for (size_t I = 0; I < Recs.size(); ++I) {
         if (Recs[I]->HasTemplateName(FName)) {
@@ -265,16 +267,16 @@ void Importer::Fill(CiteKind Kind, int L) {
         SplitParameter(CutParameterView(FS, Pos), Name, Value);
 
         const ParamSlot Slot = Names.Resolve(Name);
-        if (Slot.Label >= 0) {
+        // There is no row 0: "last0" is reported, not stored.
+        if (Slot.Label >= 0 && Slot.Placed()) {
             QString v = TrimBlanksView(Value).toString();
             if (Translate && Slot.Label == R.month && !v.isEmpty() && !IsDigitChar(v.front()))
                 v = TranslateMonth(FSet, L, FLang, v);
-            V.Values()[Slot.Label] = v;
+            V.SetRowValue(Slot.Label, Slot.Row + 1, v);
             continue;
         }
-        // There is no row 0: "last0" is reported, not stored.
         if (Slot.Placed()) {
-            V.PreGrid[size_t(Slot.Row)][Slot.Part] = TrimBlanksView(Value).toString();
+            V.PreGridRow(Slot.Row)[Slot.Part] = TrimBlanksView(Value).toString();
             continue;
         }
         FResult.NotFound.append({Name.toString(), Value.toString()});
@@ -301,17 +303,17 @@ ImportResult ImportCitation(const TemplateSet& Set, int CurrentLang, const QStri
 void PreGridToTable(const CitationRecord& Rec, AuthorTable& Table) {
     Table.EmptyTable();
     int Last = -1; // the last row with any text
-    for (int R = 0; R < PreGridRows; ++R)
-        for (const QString& Cell : Rec.PreGrid[size_t(R)])
+    for (size_t R = 0; R < Rec.PreGrid.size(); ++R)
+        for (const QString& Cell : Rec.PreGrid[R])
             if (!Cell.isEmpty())
-                Last = R;
+                Last = int(R);
     // Empty rows inside a gap stay, so that every author keeps its number; one
     // empty row follows for the next author when there is room.
-    const int Rows = qMin(Last + 2, PreGridRows);
+    const int Rows = Last + 1 < PreGridRows ? Last + 2 : Last + 1;
     for (int R = 0; R < Rows; ++R) {
         Table.Append();
         for (int P = laFirst; P <= laLink; ++P)
-            Table.SetField(AuthorPart(P), Rec.PreGrid[size_t(R)][P]);
+            Table.SetField(AuthorPart(P), Rec.PreGrid[size_t(R)][size_t(P)]);
         Table.Post();
     }
 }

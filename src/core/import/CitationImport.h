@@ -32,7 +32,8 @@ struct ImportResult {
     QString NotFoundText() const;
 };
 
-// The value record of each kind, by tab index; import fills the one that matches.
+// The value record of each kind; import fills the one that matches. A kind
+// without a record (null) is not recognised.
 using ValueRecords = std::array<CitationRecord*, CiteKindCount>;
 
 // Reads one citation template call back from Text (line ends already CR LF, as

@@ -99,9 +99,9 @@ TemplateStore::TemplateStore(QObject* Parent, const QString& TemplatesFile)
     CreateActions();
     WithRef = true;
 
-    for (int K = 0; K < CiteKindCount; ++K)
+    for (int K = 0; K < FormKindCount; ++K)
         FRecs[K] = NewRecord(CiteKind(K));
-    for (int K = 0; K < CiteKindCount; ++K)
+    for (int K = 0; K < FormKindCount; ++K)
         FCtrls[K] = std::make_unique<FieldControls>(FRecs[K]->Labels());
     if (!HasSettings())
         return; // another copy runs: nothing of the user's is read

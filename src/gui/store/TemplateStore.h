@@ -77,8 +77,8 @@ private:
     bool WriteDefaultTemplates();
 
     TemplateSet FSet;
-    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> FRecs;
-    std::array<std::unique_ptr<FieldControls>, CiteKindCount> FCtrls;
+    std::array<std::unique_ptr<CitationRecord>, FormKindCount> FRecs;
+    std::array<std::unique_ptr<FieldControls>, FormKindCount> FCtrls;
     QString FTemplatesFile;
     int FLang = 0;
 };

@@ -42,8 +42,8 @@ FrameTryWindow::FrameTryWindow(TemplateStore* Store, QWidget* Parent)
     FFrames[ckJournal] = new JournalFrame;
     FFrames[ckBook] = new BookFrame;
     FFrames[ckNews] = new NewsFrame;
-    const char* const Captions[CiteKindCount] = {"Web", "Journal", "Book", "New"};
-    for (int K = 0; K < CiteKindCount; ++K) {
+    const char* const Captions[FormKindCount] = {"Web", "Journal", "Book", "New"};
+    for (int K = 0; K < FormKindCount; ++K) {
         FFrames[K]->Setup(Store->ValueRecord(CiteKind(K)), Store->Controls(CiteKind(K)));
         PC_Cites->addTab(FFrames[K], tr_(Captions[K]));
     }
@@ -80,7 +80,7 @@ void FrameTryWindow::selectLanguage(int Index) {
 
 void FrameTryWindow::createCitation() {
     const int Tab = PC_Cites->currentIndex();
-    if (Tab < 0 || Tab >= CiteKindCount)
+    if (Tab < 0 || Tab >= FormKindCount)
         return;
     QString S;
     if (FFrames[Tab]->CreateRef(S))

@@ -39,5 +39,5 @@ public slots:
 
 private:
     TemplateStore* FStore;
-    std::array<CitationFrame*, CiteKindCount> FFrames{};
+    std::array<CitationFrame*, FormKindCount> FFrames{};
 };

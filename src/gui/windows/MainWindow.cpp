@@ -329,8 +329,8 @@ void MainWindow::importCitation() {
     if (!Data || !Data->hasText())
         return;
     const QString Text = ToCrlf(Data->text());
-    ValueRecords Values;
-    for (int K = 0; K < CiteKindCount; ++K)
+    ValueRecords Values{}; // kinds without a form stay null
+    for (int K = 0; K < FormKindCount; ++K)
         Values[K] = FStore.ValueRecord(CiteKind(K));
     const ImportResult R = ImportCitation(FStore.Templates(), FStore.Lang(), Text, Values);
     if (R.HasName)
@@ -349,7 +349,7 @@ void MainWindow::importCitation() {
 
 void MainWindow::openWikiHelp() {
     const int Tab = Tabs->currentIndex();
-    if (Tab < 0 || Tab >= CiteKindCount)
+    if (Tab < 0 || Tab >= FormKindCount)
         return;
     try {
         // The address is made of texts from the template and settings files:

@@ -48,7 +48,8 @@ void TestCitationrecord::labelsByKind_data() {
                           << Common + u" location year month publisher volume edition chapter"
                                       u" isbn"_s
                           << 9;
-    QTest::newRow("news") << int(ckNews) << Common + u" agency publisher accessdate"_s << -1;
+    QTest::newRow("news") << int(ckNews) << Common + u" agency publisher accessdate"_s
+                          << int(KindLabels(ckNews).indexOf(u"month"_s));
 }
 
 void TestCitationrecord::labelsByKind() {
@@ -57,7 +58,12 @@ void TestCitationrecord::labelsByKind() {
     QFETCH(int, month);
     const auto Rec = NewRecord(CiteKind(kind));
     QCOMPARE(Rec->Kind(), CiteKind(kind));
-    QCOMPARE(Rec->Labels().join(u' '), labels);
+    // The kind's own labels keep their places; the added ones follow, once each.
+    QCOMPARE(Rec->Labels().first(FirstAddedLabel(CiteKind(kind))).join(u' '), labels);
+    for (const QString& Lab : AddedLabels())
+        QVERIFY2(Rec->Labels().count(Lab) ==
+                     (Lab == u"work"_s && (kind == ckWeb || kind == ckJournal) ? 0 : 1),
+                 qPrintable(Lab));
     QCOMPARE(KindLabels(CiteKind(kind)), Rec->Labels());
     QCOMPARE(Rec->Values().size(), Rec->Labels().size());
     QCOMPARE(Rec->month, month);

@@ -46,7 +46,7 @@ void TestDefaulttemplates::everyKindIsComplete_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("lang");
     for (int L = 0; L < FSet.LangCount(); ++L)
-        for (int K = 0; K < CiteKindCount; ++K)
+        for (int K = 0; K < FormKindCount; ++K)
             QTest::addRow("%s %s", qPrintable(FSet.LangCodes().at(L)),
                           qPrintable(KindName(CiteKind(K))))
                 << K << L;

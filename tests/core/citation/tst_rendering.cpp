@@ -71,6 +71,8 @@ private slots:
     void orderPerKind();
     void emptyAndUnwritten();
     void authorNumbering();
+    void numberedNamesAndAddedFields();
+    void oneParameterForAllAuthors();
     void languageSwitchChangesOnlyNames();
     void noTemplateName();
     void sharedLanguageRecord();
@@ -168,6 +170,49 @@ void TestRendering::authorNumbering() {
     QCOMPARE(Lang->Render(Values),
              u"{{cite web |first=Ada |last=Lovelace |authorlink=Ada Lovelace |author3=Homer "
              u"|first4=Jane |last4=Doe }}"_s);
+}
+
+// A "#" in a name takes the row number; the fields added to the kinds are
+// written after its own, and rows of a numbered field after its first.
+void TestRendering::numberedNamesAndAddedFields() {
+    auto Lang = LanguageRecord(
+        ckWeb, u"en"_s,
+        u"[CiteWeb-en]\nini=cite web\ntitle=title\nlast=last#\nauthorlink=author#-link\n"
+        u"editorlast=editor#-last;editor-last#\npmid=pmid\nlast_num=unlimited\n"_s);
+    QCOMPARE(Lang->last_num, CitationRecord::NoLimit);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    Values.SetVal(u"title"_s, u"T"_s);
+    Values.SetVal(u"pmid"_s, u"123"_s);
+    const int Editor = Values.LabelIndex(u"editorlast"_s);
+    Values.SetRowValue(Editor, 1, u"Roe"_s);
+    Values.SetRowValue(Editor, 12, u"Poe"_s);
+    AddAuthor(Authors, QString(), u"Doe"_s, QString(), u"John Doe"_s);
+    for (int Row = 2; Row <= 11; ++Row)
+        AddAuthor(Authors, QString(), u"L"_s + QString::number(Row));
+    QCOMPARE(Lang->Render(Values),
+             u"{{cite web |title=T |last=Doe |author-link=John Doe |last2=L2 |last3=L3 |last4=L4 "
+             u"|last5=L5 |last6=L6 |last7=L7 |last8=L8 |last9=L9 |last10=L10 |last11=L11 "
+             u"|editor-last=Roe |editor12-last=Poe |pmid=123 }}"_s);
+}
+
+// A template with one parameter for every author gets each row's name, linked
+// where the row names the author's article.
+void TestRendering::oneParameterForAllAuthors() {
+    auto Lang = LanguageRecord(ckWeb, u"de"_s,
+                               u"[CiteWeb-de]\nini=Internetquelle\ntitel=titel\nauthor=autor\n"
+                               u"last_num=0\nauthor_num=1\n"_s);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    AddAuthor(Authors, u"Ada"_s, u"Lovelace"_s, QString(), u"Ada Lovelace"_s);
+    AddAuthor(Authors, QString(), QString(), u"Royal Society"_s);
+    AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
+    QVERIFY(Lang->JoinsAuthors());
+    QCOMPARE(
+        Lang->Render(Values),
+        u"{{Internetquelle |autor=[[Ada Lovelace|Ada Lovelace]], Royal Society, Jane Doe }}"_s);
 }
 
 void TestRendering::languageSwitchChangesOnlyNames() {

@@ -41,7 +41,7 @@ QString Describe(const CitationRecord& V) {
     for (qsizetype K = 0; K < V.Labels().size(); ++K)
         if (!V.Values().at(K).isEmpty())
             Lines << V.Labels().at(K) + u'=' + V.Values().at(K);
-    for (int R = 0; R < PreGridRows; ++R) {
+    for (int R = 0; R < int(V.PreGrid.size()); ++R) {
         const AuthorRow& Row = V.PreGrid[size_t(R)];
         const QString Cells = Row[0] + u'|' + Row[1] + u'|' + Row[2] + u'|' + Row[3];
         if (Cells != u"|||"_s)
@@ -126,7 +126,7 @@ void TestCitationimport::import_data() {
         << u"accessdate=2020"_s << QString();
     QTest::newRow("numbered author parts")
         << u"{{cite web|last2=Doe|first2=Jane|author=Homer|SURNAME3=Roe|last12= x}}"_s << u"en"_s
-        << u"web"_s << u"en"_s << u"1: ||Homer|\n2: Jane|Doe||\n3: |Roe||"_s << u"last12 =  x"_s;
+        << u"web"_s << u"en"_s << u"1: ||Homer|\n2: Jane|Doe||\n3: |Roe||\n12: |x||"_s << QString();
     QTest::newRow("no row 0") << u"{{cite web|last0=Zero|last=One}}"_s << u"en"_s << u"web"_s
                               << u"en"_s << u"1: |One||"_s << u"last0 = Zero"_s;
     QTest::newRow("gaps in author rows are staged as numbered")

@@ -42,8 +42,8 @@ public:
     explicit FrameSet(const QString& Code = u"en"_s)
         : Store(std::make_unique<TemplateStore>(nullptr, u":/data/Templates.ini"_s)) {
         Frames = {new WebFrame, new JournalFrame, new BookFrame, new NewsFrame};
-        const char* const Captions[CiteKindCount] = {"Web", "Journal", "Book", "New"};
-        for (int K = 0; K < CiteKindCount; ++K) {
+        const char* const Captions[FormKindCount] = {"Web", "Journal", "Book", "New"};
+        for (int K = 0; K < FormKindCount; ++K) {
             Frames[K]->Setup(Store->ValueRecord(CiteKind(K)), Store->Controls(CiteKind(K)));
             Tabs.addTab(Frames[K], QString::fromLatin1(Captions[K]));
         }
@@ -62,7 +62,7 @@ public:
 
     std::unique_ptr<TemplateStore> Store;
     QTabWidget Tabs;
-    std::array<CitationFrame*, CiteKindCount> Frames{};
+    std::array<CitationFrame*, FormKindCount> Frames{};
 };
 
 template <class T = QWidget>
@@ -467,8 +467,9 @@ void TestFrames::createMatchesCore() {
                                             {{}, {}, u"Royal Society"_s, {}}};
 
     std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(kind));
+    // The fields added since the forms were made have no box yet.
     const QStringList& Labels = Fr->RC()->Labels();
-    for (int I = 0; I < Labels.size(); ++I) {
+    for (int I = 0; I < FirstAddedLabel(CiteKind(kind)); ++I) {
         const QString Value = u"v-"_s + Labels.at(I);
         auto* Box = Child<QLineEdit>(Fr, u"E_"_s + Labels.at(I));
         QVERIFY2(Box, qPrintable(Labels.at(I)));

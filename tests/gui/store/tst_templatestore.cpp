@@ -79,7 +79,7 @@ void TestTemplatestore::loadsTheWholeModel() {
     QCOMPARE(TemplateStore::Instance(), &Store);
     QCOMPARE(Store.LangNames().size(), 6);
     QCOMPARE(Store.MonthLists().size(), 6);
-    for (int K = 0; K < CiteKindCount; ++K) {
+    for (int K = 0; K < FormKindCount; ++K) {
         QCOMPARE(Store.Records(CiteKind(K)).size(), size_t(6));
         QCOMPARE(Store.ValueRecord(CiteKind(K))->Kind(), CiteKind(K));
         QCOMPARE(Store.Controls(CiteKind(K))->Count(),
@@ -173,7 +173,7 @@ void TestTemplatestore::fileWithoutLanguages() {
 
 void TestTemplatestore::controlListsAndRegistration() {
     FieldControls List(NewRecord(ckNews)->Labels());
-    QCOMPARE(List.Count(), 10);
+    QCOMPARE(List.Count(), KindLabels(ckNews).size());
     QCOMPARE(List.Label(9), u"accessdate"_s);
     QLineEdit A, B;
     List.SetControl(u"url"_s, &A);
