@@ -201,7 +201,7 @@ void TestRendering::numberedNamesAndAddedFields() {
 // where the row names the author's article.
 void TestRendering::oneParameterForAllAuthors() {
     auto Lang = LanguageRecord(ckWeb, u"de"_s,
-                               u"[CiteWeb-de]\nini=Internetquelle\ntitel=titel\nauthor=autor\n"
+                               u"[CiteWeb-de]\nini=Internetquelle\ntitle=titel\nauthor=autor\n"
                                u"last_num=0\nauthor_num=1\n"_s);
     WebRecord Values;
     AuthorTable Authors;
