@@ -11,6 +11,7 @@
 #include "files/TypedIniFile.h"
 #include "import/CitationImport.h"
 #include "text/TextUtil.h"
+#include "text/WikiDate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +109,26 @@ void BM_TranslateLongCitation(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_TranslateLongCitation)->Unit(benchmark::kMicrosecond);
+
+// Reading dates of the usual forms, and text that is no date, with the built-in
+// file's month names: a converter does this for every date of an article.
+void BM_ReadDates(benchmark::State& State) {
+    const TypedIniFile Ini(BuiltIn);
+    TemplateSet Set;
+    Set.Load(Ini);
+    QList<QStringList> MonthLists;
+    for (const QString& Names : Set.MonthLists())
+        MonthLists.append(Names.split(u';'));
+    const DateReader Reader(MonthLists);
+    const QStringList Dates{
+        u"2020-01-06"_s,           u"6 January 2020"_s,   u"January 6, 2020"_s, u"6. Januar 2020"_s,
+        u"3 de febrero de 2014"_s, u"1er janvier 2021"_s, u"June 2007"_s,       u"circa 1900"_s};
+    for (auto _ : State)
+        for (const QString& D : Dates)
+            benchmark::DoNotOptimize(Reader.Read(D));
+    State.SetItemsProcessed(State.iterations() * Dates.size());
+}
+BENCHMARK(BM_ReadDates)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
