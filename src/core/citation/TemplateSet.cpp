@@ -3,6 +3,7 @@
 #include "citation/TemplateSet.h"
 
 #include <QHash>
+#include <climits>
 
 #include "base/CitomatError.h"
 #include "base/Translation.h"
@@ -14,8 +15,10 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
     FLangNames.clear();
     FLangCodes.clear();
     FMonthLists.clear();
+    FStyles.clear();
     for (RecordList& List : FRecords)
         List.clear();
+    FVersion = MIF.ReadIntegerLims(u"Citomat"_s, u"Version"_s, 1, 1, INT_MAX);
 
     MIF.ReadStrings(u"Languages"_s, u"Langs"_s, FLangNames);
     if (FLangNames.size() > MaxLangs)
@@ -28,6 +31,17 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
         FLangCodes.append(Code);
         FMonthLists.append(MIF.ReadString(u"Months"_s, Code, QString()));
         FLangNames[I] = Name;
+        const QString Edition = u"Edition-"_s + Code;
+        EditionStyle Style;
+        for (const QString& P : MIF.ReadString(Edition, u"dates"_s, QString()).split(u';'))
+            if (!P.trimmed().isEmpty())
+                Style.DatePatterns.append(P.trimmed());
+        Style.LanguageNames = MIF.ReadString(Edition, u"languages"_s, QString())
+                                  .trimmed()
+                                  .compare(u"name"_s, Qt::CaseInsensitive) == 0;
+        if (!FMonthLists.last().isEmpty())
+            Style.Months = FMonthLists.last().split(u';');
+        FStyles.push_back(std::move(Style));
         for (int K = 0; K < CiteKindCount; ++K) {
             std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(K));
             Rec->Load(MIF, KindPrefix(CiteKind(K)), Code);
@@ -68,6 +82,12 @@ const CitationRecord& TemplateSet::Rec(CiteKind Kind, int Lang) const {
                                  {QString::number(Lang), QString::number(List.size() - 1)}));
     }
     return *List[size_t(Lang)];
+}
+
+const EditionStyle& TemplateSet::Style(int Lang) const {
+    if (Lang < 0 || size_t(Lang) >= FStyles.size())
+        throw IndexError(NoLanguageMessage());
+    return FStyles[size_t(Lang)];
 }
 
 int TemplateSet::IndexOfCode(const QString& Code) const {

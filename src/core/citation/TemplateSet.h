@@ -10,6 +10,17 @@
 
 class TypedIniFile;
 
+// How one edition writes values: its date forms and its language values.
+struct EditionStyle {
+    // Date patterns: the first is written, all are accepted as they stand.
+    QStringList DatePatterns;
+    // True when language values are names in the edition's language, false
+    // for ISO codes.
+    bool LanguageNames = false;
+    // The twelve month names, as [Months] gives them.
+    QStringList Months;
+};
+
 // Language records of one kind, by language index; the list owns them.
 using RecordList = std::vector<std::unique_ptr<CitationRecord>>;
 
@@ -39,6 +50,12 @@ public:
     const CitationRecord& Rec(CiteKind Kind, int Lang) const;
     // Index of the language with this code (exact), or -1.
     int IndexOfCode(const QString& Code) const;
+    // How language Lang writes dates and language values; throws IndexError
+    // outside the list.
+    const EditionStyle& Style(int Lang) const;
+    // The built-in file version the file came from ([Citomat] Version); 1 for a
+    // file without one.
+    int FileVersion() const { return FVersion; }
 
     // The message used wherever a language is needed but none can be selected.
     static QString NoLanguageMessage();
@@ -49,5 +66,7 @@ private:
     QStringList FLangNames;
     QStringList FLangCodes;
     QStringList FMonthLists;
+    std::vector<EditionStyle> FStyles;
+    int FVersion = 1;
     RecordList FRecords[CiteKindCount];
 };

@@ -30,6 +30,7 @@
 #include "citation/CitationRecord.h"
 #include "citation/ParamNames.h"
 #include "citation/TemplateSet.h"
+#include "convert/CallRewriter.h"
 #include "import/CitationImport.h"
 #include "text/TextUtil.h"
 
@@ -43,427 +44,6 @@ namespace {
 constexpr int MaxNesting = 32;
 // The finder's share of the progress, in per mille.
 constexpr qsizetype FinderShare = 100;
-
-// Whether S holds the code unit C.
-bool HasUnit(QStringView S, char16_t C) {
-    const char16_t* const E = S.utf16() + S.size();
-    return FindUnit(S.utf16(), E, C) != E;
-}
-
-bool HasLineBreak(QStringView S) {
-    return HasUnit(S, u'\n') || HasUnit(S, u'\r');
-}
-
-// One copy of each text met: template and parameter names repeat all through an
-// article, and the report holds them for every citation. An entry also keeps
-// what a template name was found to be, so that it is looked up once.
-class StringInterner {
-public:
-    struct InternEntry {
-        QString Text;
-        int Kind = -2;  // -2: not looked up; -1: no kind has the name
-        int First = -1; // the first language whose records have it
-    };
-
-    InternEntry& Get(QStringView Text) {
-        if (FEntries.size() * 2 >= FBuckets.size())
-            Rehash();
-        const size_t Mask = FBuckets.size() - 1;
-        size_t B = qHash(Text) & Mask;
-        for (; FBuckets[B] >= 0; B = (B + 1) & Mask)
-            if (FEntries[size_t(FBuckets[B])].Text == Text)
-                return FEntries[size_t(FBuckets[B])];
-        FBuckets[B] = int(FEntries.size());
-        FEntries.push_back({Text.toString()});
-        return FEntries.back();
-    }
-
-private:
-    void Rehash() {
-        FBuckets.assign(std::max<size_t>(64, FBuckets.size() * 2), -1);
-        const size_t Mask = FBuckets.size() - 1;
-        for (int E = 0; E < int(FEntries.size()); ++E) {
-            size_t B = qHash(QStringView(FEntries[size_t(E)].Text)) & Mask;
-            while (FBuckets[B] >= 0)
-                B = (B + 1) & Mask;
-            FBuckets[B] = E;
-        }
-    }
-
-    std::deque<InternEntry> FEntries; // entries stay where they are as more come
-    std::vector<int> FBuckets;
-};
-
-// True when the import, taking the outer braces off a call whose content is
-// Inner, takes off the closing pair at its end and no other: it removes the
-// first "}}" when no call is nested, else the first one outside nested calls.
-bool ClosesAtEnd(QStringView Inner) {
-    qsizetype Lead = 0;
-    while (Lead < Inner.size() && Inner[Lead].unicode() <= 0x20)
-        ++Lead;
-    const QStringView A = Inner.sliced(Lead);
-    const char16_t* const Data = A.utf16();
-    const qsizetype N = A.size() + 2; // A and its closing "}}"
-    auto At = [&](qsizetype I) { return I < A.size() ? A[I] : QChar(u'}'); };
-    const bool Nested = FindText(A, u"{{") >= 0;
-    int Depth = 0;
-    for (qsizetype I = 0; I + 1 < N;) {
-        if (I < A.size()) {
-            const qsizetype Next = CiteImport::NextMarkup(Data + I, Data + A.size(), false) - Data;
-            if (Next != I) {
-                I = Next;
-                continue;
-            }
-        }
-        if (Nested && At(I) == u'{' && At(I + 1) == u'{') {
-            ++Depth;
-            I += 2;
-        } else if (At(I) == u'}' && At(I + 1) == u'}') {
-            if (Depth == 0)
-                return I == A.size();
-            --Depth;
-            I += 2;
-        } else {
-            ++I;
-        }
-    }
-    return false;
-}
-
-// One parameter of a call, as the import splits it.
-struct CallParam {
-    QStringView Name;  // trimmed
-    QStringView Value; // trimmed; line breaks as written
-    bool HasEquals;
-};
-
-// One value and the parameter that gave it, for the fields and author parts.
-struct FedField {
-    QStringView Param;
-    QStringView Value;
-};
-
-// What the target language writes for a kind: per label, whether and under
-// which name (empty: not written), and the name of each author part.
-struct TargetNames {
-    std::vector<QStringView> Fields;
-    std::array<QStringView, AuthorPartCount> Authors;
-};
-
-TargetNames BuildTargetNames(const CitationRecord& Target) {
-    TargetNames T;
-    for (qsizetype K = 0; K < Target.Values().size(); ++K) {
-        const QStringView Name = WrittenName(Target.Values().at(K));
-        T.Fields.push_back(Target.Writes(Target.Labels().at(K)) ? Name : QStringView());
-    }
-    for (int P = laFirst; P <= laLink; ++P)
-        T.Authors[size_t(P)] = WrittenName(Target.AuthorNames[size_t(P)]);
-    return T;
-}
-
-// How a call reads: its kind and source language as the import chooses them,
-// its parameters, and how many of them find no place.
-struct CallReading {
-    CiteKind Kind = ckWeb;
-    int Lang = -1;
-    std::vector<CallParam> Params;
-    qsizetype NotPlaced = 0;
-};
-
-// Converts single citation calls; keeps the records it fills between calls so
-// that an article costs no more set-up than one citation. Each thread has its
-// own converter: the value records, the author table and the caches belong to
-// it, while the template set and its language records are only read.
-class CallConverter {
-public:
-    CallConverter(const TemplateSet& Set, int Target, bool Lossy);
-
-    // Decides the fate of one call; on Converted or Lossy, Out holds its new text.
-    void Convert(const QString& Call, QString& Out, CitationResult& R);
-    // The same name as one shared text in every report entry.
-    const QString& Intern(QStringView Text) { return FIntern.Get(Text).Text; }
-
-private:
-    const ParamNames& Names(CiteKind Kind, int Lang) { return FNames.Of(FSet.Rec(Kind, Lang)); }
-    // The fate of one call; lists its losses in FLosses.
-    CitationOutcome Decide(const QString& Call, QString& Out);
-    // Reads the call by the import's rules, without filling any record, and
-    // lists what would be lost. False when the import would not read it whole.
-    bool Read(QStringView Call, CallReading& Rd);
-    int ChooseSource(CiteKind Kind, int First, const QString& Name, const CallReading& Rd);
-    int CountUnknown(CiteKind Kind, int Lang, const CallReading& Rd);
-    void Weigh(CallReading& Rd);
-    void Lose(LossKind Kind, QStringView Param = {}) {
-        FLosses.push_back({Kind, Param.isEmpty() ? QString() : Intern(Param)});
-    }
-    bool ReadsBack(const QString& Out, CiteKind Kind);
-
-    const TemplateSet& FSet;
-    const int FTarget;
-    const bool FLossy;
-    std::array<std::unique_ptr<CitationRecord>, CiteKindCount> FOwned;
-    ValueRecords FValues{};
-    AuthorTable FAuthors;
-    ParamNamesCache FNames; // also serves the import
-    TargetNames FTargetNames[CiteKindCount];
-    StringInterner FIntern;
-    CallReading FReading;           // reused from call to call
-    std::vector<ParamLoss> FLosses; // of the call at hand
-};
-
-CallConverter::CallConverter(const TemplateSet& Set, int Target, bool Lossy)
-    : FSet(Set), FTarget(Target), FLossy(Lossy) {
-    for (int K = 0; K < CiteKindCount; ++K) {
-        FOwned[K] = NewRecord(CiteKind(K));
-        FValues[K] = FOwned[K].get();
-        FTargetNames[K] = BuildTargetNames(Set.Rec(CiteKind(K), Target));
-    }
-}
-
-int CallConverter::CountUnknown(CiteKind Kind, int Lang, const CallReading& Rd) {
-    const ParamNames& N = Names(Kind, Lang);
-    int Unknown = 0;
-    for (const CallParam& P : Rd.Params)
-        Unknown += !N.Resolve(P.Name).Known();
-    return Unknown;
-}
-
-// Among the languages that share the template name, the one that knows most
-// of the parameters; the earlier one on a tie.
-int CallConverter::ChooseSource(CiteKind Kind, int First, const QString& Name,
-                                const CallReading& Rd) {
-    const RecordList& Recs = FSet.Records(Kind);
-    if (!Recs[size_t(First)]->OtherRec)
-        return First;
-    int Best = First;
-    int BestCount = CountUnknown(Kind, First, Rd);
-    for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
-        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name))
-            continue;
-        const int Count = CountUnknown(Kind, int(J), Rd);
-        if (Count < BestCount) {
-            Best = int(J);
-            BestCount = Count;
-        }
-    }
-    return Best;
-}
-
-bool CallConverter::Read(QStringView Call, CallReading& Rd) {
-    // Only the outer braces may go when the import prepares the text: a
-    // "</ref>" inside, or a "}}" it would take for the closing one, changes
-    // what it reads.
-    const QStringView T = TrimBlanksView(Call);
-    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || FindText(T, u"</ref>") >= 0 ||
-        !ClosesAtEnd(T.sliced(2, T.size() - 4))) {
-        Lose(LossKind::Unreadable);
-        return false;
-    }
-    const QStringView Inner = TrimBlanksView(T.sliced(2, T.size() - 4));
-    const qsizetype Bar = FindText(Inner, u"|");
-    StringInterner::InternEntry& Name =
-        FIntern.Get(TrimBlanksView(Bar < 0 ? Inner : Inner.left(Bar)));
-    const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
-    qsizetype Pos = 0;
-    while (Pos < Rest.size()) {
-        QStringView Param, Value;
-        const bool HasEquals =
-            CiteImport::SplitParameter(CiteImport::CutParameterView(Rest, Pos), Param, Value);
-        Rd.Params.push_back({Param, TrimBlanksView(Value), HasEquals});
-    }
-
-    if (Name.Kind == -2) {
-        // The first kind, in tab order, and its first language that knows the
-        // name; the same name always gives the same answer.
-        Name.Kind = -1;
-        for (int K = 0; K < CiteKindCount && Name.Kind < 0; ++K) {
-            const RecordList& Recs = FSet.Records(CiteKind(K));
-            for (size_t I = 0; I < Recs.size(); ++I) {
-                if (Recs[I]->HasTemplateName(Name.Text)) {
-                    Name.Kind = K;
-                    Name.First = int(I);
-                    break;
-                }
-            }
-        }
-    }
-    if (Name.Kind >= 0) {
-        Rd.Kind = CiteKind(Name.Kind);
-        Rd.Lang = ChooseSource(Rd.Kind, Name.First, Name.Text, Rd);
-    }
-    if (Rd.Lang < 0) {
-        Lose(LossKind::Unreadable);
-        return false;
-    }
-    if (FSet.Rec(Rd.Kind, FTarget).TemplateNames().isEmpty()) {
-        Lose(LossKind::NoTemplate);
-        return false;
-    }
-    Weigh(Rd);
-    return true;
-}
-
-// Lists what rewriting the call in the target language would lose.
-void CallConverter::Weigh(CallReading& Rd) {
-    const CitationRecord& Target = FSet.Rec(Rd.Kind, FTarget);
-    const ParamNames& Source = Names(Rd.Kind, Rd.Lang);
-    const qsizetype Labels = Target.Labels().size();
-    QVarLengthArray<FedField, 16> Fields(Labels);
-    std::array<std::array<FedField, AuthorPartCount>, PreGridRows> Authors;
-    auto Feed = [&](FedField& Fed, const CallParam& P) {
-        // The import keeps the later of two values for one field.
-        if (!Fed.Value.isEmpty() && Fed.Value != P.Value)
-            Lose(LossKind::Overwritten, Fed.Param);
-        Fed = {P.Name, P.Value};
-    };
-    for (const CallParam& P : Rd.Params) {
-        const ParamSlot Slot = Source.Resolve(P.Name);
-        if (Slot.Label >= 0 && Slot.Row > 0) {
-            Lose(LossKind::NoTargetName, P.Name);
-        } else if (Slot.Label >= 0 && Slot.Label < Labels) {
-            Feed(Fields[Slot.Label], P);
-        } else if (Slot.Placed() && Slot.Row >= PreGridRows) {
-            Lose(LossKind::AuthorLimit, P.Name);
-        } else if (Slot.Placed()) {
-            Feed(Authors[size_t(Slot.Row)][size_t(Slot.Part)], P);
-        } else {
-            ++Rd.NotPlaced;
-            // An empty parameter carries nothing; like an empty field, it is
-            // simply not written.
-            if (!P.Value.isEmpty() || (!P.HasEquals && !P.Name.isEmpty()))
-                Lose(LossKind::Unplaced, P.Name);
-        }
-    }
-
-    for (qsizetype K = 0; K < Labels; ++K) {
-        const FedField& F = Fields[K];
-        if (F.Value.isEmpty())
-            continue;
-        if (WrittenName(Target.Values().at(K)).isEmpty())
-            Lose(LossKind::NoTargetName, F.Param);
-        else if (FTargetNames[Rd.Kind].Fields[size_t(K)].isEmpty())
-            Lose(LossKind::NotWritten, F.Param);
-        else if (HasLineBreak(F.Value))
-            Lose(LossKind::LineBreak, F.Param);
-    }
-    for (int Row = 0; Row < PreGridRows; ++Row) {
-        for (int Part = laFirst; Part <= laLink; ++Part) {
-            const FedField& F = Authors[size_t(Row)][size_t(Part)];
-            if (F.Value.isEmpty())
-                continue;
-            const int Limit = Part == laAuthor ? Target.author_num
-                              : Part == laLink ? PreGridRows
-                                               : Target.last_num;
-            if (FTargetNames[Rd.Kind].Authors[size_t(Part)].isEmpty())
-                Lose(LossKind::NoTargetName, F.Param);
-            else if (Row + 1 > Limit)
-                Lose(LossKind::AuthorLimit, F.Param);
-            else if (HasLineBreak(F.Value))
-                Lose(LossKind::LineBreak, F.Param);
-        }
-    }
-}
-
-// The new text must split back into exactly the parameters it was meant to
-// carry: a value that took markup apart (an unclosed link, say) would not.
-// Compared as written rather than through the import, because a target
-// template that serves two kinds reads back as the first of them.
-bool CallConverter::ReadsBack(const QString& Out, CiteKind Kind) {
-    const CitationRecord& Target = FSet.Rec(Kind, FTarget);
-    const CitationRecord& V = *FValues[Kind];
-    // What the text is meant to carry: a name, for an author part its row when
-    // the name is numbered, and a value.
-    struct WantedParam {
-        QStringView Name;
-        int Row;
-        QStringView Value;
-        bool Seen;
-    };
-    QVarLengthArray<WantedParam, 32> Want;
-    for (qsizetype K = 0; K < V.Values().size(); ++K) {
-        const QStringView Value = TrimBlanksView(V.Values().at(K));
-        const QStringView Name = TrimBlanksView(FTargetNames[Kind].Fields[size_t(K)]);
-        if (!Value.isEmpty() && !Name.isEmpty())
-            Want.append({Name, 0, Value, false});
-    }
-    for (int Row = 0; Row < FAuthors.RecordCount(); ++Row) {
-        for (int Part = laFirst; Part <= laLink; ++Part) {
-            const QString& Cell = FAuthors.Row(Row)[size_t(Part)];
-            const QStringView Name = TrimBlanksView(FTargetNames[Kind].Authors[size_t(Part)]);
-            if (!Cell.isEmpty() && !Name.isEmpty())
-                Want.append({Name, Row > 0 ? Row + 1 : 0, TrimBlanksView(Cell), false});
-        }
-    }
-
-    // The import must take it apart as it was put together.
-    const QStringView T(Out);
-    if (T.size() < 4 || !T.startsWith(u"{{") || !T.endsWith(u"}}") || FindText(T, u"</ref>") >= 0 ||
-        !ClosesAtEnd(T.sliced(2, T.size() - 4)))
-        return false;
-    const QStringView Inner = TrimBlanksView(T.sliced(2, T.size() - 4));
-    const qsizetype Bar = FindText(Inner, u"|");
-    if (TrimBlanksView(Bar < 0 ? Inner : Inner.left(Bar)) !=
-        TrimBlanksView(Target.TemplateNames().first()))
-        return false;
-    const QStringView Rest = Bar < 0 ? QStringView() : Inner.sliced(Bar + 1);
-    qsizetype Pos = 0;
-    while (Pos < Rest.size()) {
-        QStringView Name, Written;
-        if (!CiteImport::SplitParameter(CiteImport::CutParameterView(Rest, Pos), Name, Written))
-            return false;
-        const QStringView Value = TrimBlanksView(Written);
-        auto Match = [&](const WantedParam& W) {
-            if (W.Seen || W.Value != Value || !Name.startsWith(W.Name))
-                return false;
-            const QStringView Number = Name.sliced(W.Name.size());
-            return W.Row == 0 ? Number.isEmpty() : Number == QString::number(W.Row);
-        };
-        auto It = std::find_if(Want.begin(), Want.end(), Match);
-        if (It == Want.end())
-            return false;
-        It->Seen = true;
-    }
-    return std::all_of(Want.cbegin(), Want.cend(), [](const WantedParam& W) { return W.Seen; });
-}
-
-void CallConverter::Convert(const QString& Call, QString& Out, CitationResult& R) {
-    FLosses.clear();
-    R.Outcome = Decide(Call, Out);
-    if (!FLosses.empty())
-        R.Losses = QList<ParamLoss>(FLosses.begin(), FLosses.end());
-}
-
-CitationOutcome CallConverter::Decide(const QString& Call, QString& Out) {
-    CallReading& Rd = FReading;
-    Rd.Params.clear();
-    Rd.Kind = ckWeb;
-    Rd.Lang = -1;
-    Rd.NotPlaced = 0;
-    if (!Read(Call, Rd) || (!FLosses.empty() && !FLossy))
-        return CitationOutcome::Kept;
-    // Only a call that is to be rewritten is filled in by the import itself,
-    // which reads text as the clipboard gives it, with CR LF line ends. Both
-    // readings must agree.
-    const QString Text = HasLineBreak(Call) ? ToCrlf(Call) : Call;
-    const ImportResult Import = ImportCitation(FSet, FTarget, Text, FValues, &FNames);
-    if (!Import.Matched || Import.Kind != Rd.Kind || Import.SourceLang != Rd.Lang ||
-        Import.NotFound.size() != Rd.NotPlaced) {
-        Lose(LossKind::Unreadable);
-        return CitationOutcome::Kept;
-    }
-
-    CitationRecord& V = *FValues[Import.Kind];
-    PreGridToTable(V, FAuthors);
-    V.SetDataSet(&FAuthors);
-    Out = FSet.Rec(Import.Kind, FTarget).Render(V);
-    V.SetDataSet(nullptr);
-    if (!ReadsBack(Out, Import.Kind)) {
-        Lose(LossKind::Unreadable);
-        if (!FLossy)
-            return CitationOutcome::Kept;
-    }
-    return FLosses.empty() ? CitationOutcome::Converted : CitationOutcome::Lossy;
-}
 
 // How the conversion reads and writes the code units of one kind of text.
 template <typename Char>
@@ -554,13 +134,13 @@ private:
     }
     // Converts chunks of units until none is left; the calling thread passes
     // Progress, the only one that may call it, and writes what is done.
-    void Work(CallConverter& Converter, const ProgressFn* Progress);
+    void Work(CallRewriter& Converter, const ProgressFn* Progress);
     // Writes the chunks that are done, in order, up to the first that is not.
     void Flush();
     // Writes call K, with the citations nested in it converted first, to Out;
     // returns the index of the first call after it and its nested ones.
-    int Emit(CallConverter& Converter, int K, int Depth, OutText& Out, bool& Changed);
-    QString Name(CallConverter& Converter, const CitationCall& C) const {
+    int Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed);
+    QString Name(CallRewriter& Converter, const CitationCall& C) const {
         QString Decoded;
         UnitTraits<Char>::Decode(D + C.NameStart, C.NameLength, Decoded);
         return Converter.Intern(Decoded);
@@ -619,8 +199,7 @@ void ArticleRun<Char>::Lines(size_t Chunk) {
 }
 
 template <typename Char>
-int ArticleRun<Char>::Emit(CallConverter& Converter, int K, int Depth, OutText& Out,
-                           bool& Changed) {
+int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed) {
     const CitationCall& C = FCalls.at(K);
     CitationResult& R = FResults[K];
     R.Template = Name(Converter, C);
@@ -667,7 +246,7 @@ int ArticleRun<Char>::Emit(CallConverter& Converter, int K, int Depth, OutText& 
 }
 
 template <typename Char>
-void ArticleRun<Char>::Work(CallConverter& Converter, const ProgressFn* Progress) {
+void ArticleRun<Char>::Work(CallRewriter& Converter, const ProgressFn* Progress) {
     for (size_t Chunk = FNextChunk++; Chunk < FChunks && !FStop; Chunk = FNextChunk++) {
         Lines(Chunk);
         const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
@@ -741,7 +320,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     for (size_t T = 0; T < Helpers; ++T) {
         Threads.emplace_back([this, T, &Errors] {
             try {
-                CallConverter Converter(FSet, FTarget, FLossy);
+                CallRewriter Converter(FSet, FTarget, FLossy);
                 Work(Converter, nullptr);
             } catch (...) {
                 Errors[T] = std::current_exception();
@@ -751,7 +330,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     }
     std::exception_ptr Error;
     try {
-        CallConverter Converter(FSet, FTarget, FLossy);
+        CallRewriter Converter(FSet, FTarget, FLossy);
         Work(Converter, &Progress);
     } catch (...) {
         Error = std::current_exception();
@@ -892,6 +471,8 @@ QString LossText(LossKind Kind) {
         return tr_("the call cannot be read back whole");
     case LossKind::TooDeep:
         return tr_("nested too deep in other citations");
+    case LossKind::DateUnread:
+        return tr_("date not understood, kept as written");
     }
     return QString();
 }
@@ -916,6 +497,8 @@ QString LossKey(LossKind Kind) {
         return u"unreadable"_s;
     case LossKind::TooDeep:
         return u"too_deep"_s;
+    case LossKind::DateUnread:
+        return u"date_unread"_s;
     }
     return QString();
 }

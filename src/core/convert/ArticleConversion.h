@@ -23,6 +23,7 @@ enum class LossKind {
     NoTemplate,   // the target language has no template name for the kind
     Unreadable,   // the call cannot be read back whole (markup the import takes apart)
     TooDeep,      // nested in too many other citations to be taken apart
+    DateUnread,   // a date that cannot be read, kept as written (the citation is still rewritten)
 };
 
 // One parameter that stopped (or, lossy, was dropped from) a conversion.

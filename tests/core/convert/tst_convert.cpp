@@ -7,16 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QTest>
 
 #include "TestConfig.h"
 #include "base/CitomatError.h"
+#include "base/Translation.h"
 #include "citation/TemplateSet.h"
 #include "convert/ArticleConversion.h"
 #include "files/TypedIniFile.h"
 #include "import/CitationImport.h"
 #include "support/BuiltInSet.h"
+#include "text/LanguageNames.h"
 #include "text/TextUtil.h"
+#include "text/WikiDate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,14 +38,42 @@ QStringList Losses(const CitationResult& R) {
     return Out;
 }
 
-// What the import reads from a call, by field and author part.
+// What the import reads from a call: each field by its label, with dates,
+// month names and language values in one form whatever the edition wrote, and
+// the authors as one list of names, as a template with one parameter for all
+// authors holds them.
 struct ReadCase {
     bool Matched = false;
     CiteKind Kind = ckWeb;
-    QStringList Fields;
-    QStringList Authors;
+    int Lang = -1;
+    QMap<QString, QString> Fields;
+    QString Authors;
     QStringList Unplaced; // parameters with a value that found no place
 };
+
+QString Normal(const QString& Label, const QString& Value) {
+    static const DateReader Dates = [] {
+        QList<QStringList> Months;
+        for (const QString& List : BuiltInSet().MonthLists())
+            Months.append(List.split(u';'));
+        return DateReader(Months);
+    }();
+    if (IsDateLabel(Label) || Label == u"month"_s) {
+        if (const std::optional<WikiDate> D = Dates.Read(Value))
+            return FormatS(u"%s-%s-%s"_s, {QString::number(D->Year), QString::number(D->Month),
+                                           QString::number(D->Day)});
+        if (const std::optional<WikiDate> M = Dates.Read(QString(Value + u" 2000"_s)))
+            return u"month "_s + QString::number(M->Month);
+    }
+    if (Label == u"language"_s) {
+        QStringList Codes;
+        for (const QString& Item : Value.split(u','))
+            Codes.append(LanguageCode(Item.trimmed()).toLower());
+        if (!Codes.contains(QString()))
+            return Codes.join(u',');
+    }
+    return Value;
+}
 
 ReadCase Read(const QString& Call, int CurrentLang) {
     std::array<std::unique_ptr<CitationRecord>, CiteKindCount> Owned;
@@ -54,45 +86,32 @@ ReadCase Read(const QString& Call, int CurrentLang) {
     ReadCase Out;
     Out.Matched = R.Matched;
     Out.Kind = R.Kind;
+    Out.Lang = R.SourceLang;
     if (!R.Matched)
         return Out;
-    Out.Fields = Records[R.Kind]->Values();
-    for (const AuthorRow& Row : Records[R.Kind]->PreGrid)
-        for (const QString& Cell : Row)
-            Out.Authors.append(Cell);
+    const CitationRecord& V = *Records[R.Kind];
+    for (qsizetype K = 0; K < V.Labels().size(); ++K) {
+        QString Label = V.Labels().at(K);
+        // The work a page or an article belongs to, under its kind's label.
+        if (Label == u"booktitle"_s || Label == u"journal"_s)
+            Label = u"work"_s;
+        if (!V.Values().at(K).isEmpty())
+            Out.Fields.insert(Label, Normal(Label, V.Values().at(K)));
+    }
+    QStringList Names;
+    for (const AuthorRow& Row : V.PreGrid) {
+        QString Name = Row[laAuthor].isEmpty()
+                           ? QString(Row[laFirst] + u' ' + Row[laLast]).trimmed()
+                           : Row[laAuthor];
+        if (!Name.isEmpty() && !Row[laLink].isEmpty())
+            Name = u"[["_s + Row[laLink] + u'|' + Name + u"]]"_s;
+        if (!Name.isEmpty())
+            Names.append(Name);
+    }
+    Out.Authors = Names.join(u", "_s);
     for (const UnplacedParam& N : R.NotFound)
         if (!TrimBlanks(N.Value).isEmpty())
             Out.Unplaced.append(N.Name);
-    return Out;
-}
-
-// Every value a call writes, whatever its parameters are called, month names
-// by their place in the year: what a conversion must carry over, checked
-// without the import, which reads a template that serves two kinds as the
-// first of them.
-QStringList WrittenValues(const QString& Call) {
-    static QHash<QString, QString> Months;
-    if (Months.isEmpty()) {
-        for (const QString& List : BuiltInSet().MonthLists()) {
-            const QStringList Names = List.split(u';');
-            for (qsizetype M = 0; M < Names.size(); ++M)
-                Months.insert(Names.at(M).toCaseFolded(),
-                              u"(month "_s + QString::number(M + 1) + u')');
-        }
-    }
-    QString S = Call.mid(2, Call.size() - 4);
-    CutHead(S, u"|"_s);
-    QStringList Out;
-    qsizetype Pos = 0;
-    while (Pos < S.size()) {
-        QString P = TrimBlanks(CiteImport::CutParameter(S, Pos));
-        const qsizetype Eq = P.indexOf(u'=');
-        const QString V = Eq < 0 ? P : TrimBlanks(P.mid(Eq + 1));
-        if (!V.isEmpty())
-            Out.append(Months.value(V.toCaseFolded(), V));
-    }
-    Out.sort();
-    Out.removeDuplicates();
     return Out;
 }
 
@@ -375,14 +394,10 @@ void TestConvert::corpusRoundTrip() {
         for (qsizetype K = 0; K < A.Calls.size(); ++K) {
             if (A.Calls[K] == B.Calls[K] || A.HasNested[K])
                 continue;
-            if (WrittenValues(A.Calls[K]) != WrittenValues(B.Calls[K]))
-                Faults << Where + u": values changed: "_s + A.Calls[K] + u" -> "_s + B.Calls[K];
-            // Read back as the same kind, every field and author part is where
-            // it was.
+            // Read back, every field holds what it held, in the target's form.
             const ReadCase RA = Read(A.Calls[K], Current), RB = Read(B.Calls[K], Current);
-            if (!RB.Matched ||
-                (RA.Kind == RB.Kind &&
-                 (RA.Fields != RB.Fields || RA.Authors != RB.Authors || !RB.Unplaced.isEmpty())))
+            if (!RB.Matched || RA.Fields != RB.Fields || RA.Authors != RB.Authors ||
+                !RB.Unplaced.isEmpty())
                 Faults << Where + u": read back differently: "_s + A.Calls[K] + u" -> "_s +
                               B.Calls[K];
         }

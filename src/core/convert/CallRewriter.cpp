@@ -1,0 +1,401 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "convert/CallRewriter.h"
+
+#include <algorithm>
+
+#include "citation/CitationRecord.h"
+#include "citation/TemplateSet.h"
+#include "import/CitationImport.h"
+#include "text/LanguageNames.h"
+#include "text/TextUtil.h"
+#include "text/WikiDate.h"
+
+using namespace Qt::StringLiterals;
+
+StringInterner::InternEntry& StringInterner::Get(QStringView Text) {
+    if (FEntries.size() * 2 >= FBuckets.size())
+        Rehash();
+    const size_t Mask = FBuckets.size() - 1;
+    size_t B = qHash(Text) & Mask;
+    for (; FBuckets[B] >= 0; B = (B + 1) & Mask)
+        if (FEntries[size_t(FBuckets[B])].Text == Text)
+            return FEntries[size_t(FBuckets[B])];
+    FBuckets[B] = int(FEntries.size());
+    FEntries.push_back({Text.toString()});
+    return FEntries.back();
+}
+
+void StringInterner::Rehash() {
+    FBuckets.assign(std::max<size_t>(64, FBuckets.size() * 2), -1);
+    const size_t Mask = FBuckets.size() - 1;
+    for (int E = 0; E < int(FEntries.size()); ++E) {
+        size_t B = qHash(QStringView(FEntries[size_t(E)].Text)) & Mask;
+        while (FBuckets[B] >= 0)
+            B = (B + 1) & Mask;
+        FBuckets[B] = E;
+    }
+}
+
+namespace {
+
+// A field or an author part and its row, as one number to sort by.
+qint64 SlotKey(const ParamSlot& S) {
+    const qint64 What = S.Label >= 0 ? S.Label : (1 << 20) + S.Part;
+    return (What << 32) | qint64(S.Row);
+}
+
+bool SameSlot(const ParamSlot& A, const ParamSlot& B) {
+    return A.Label == B.Label && A.Part == B.Part && A.Row == B.Row;
+}
+
+bool AllDigits(QStringView S) {
+    return !S.isEmpty() && std::all_of(S.begin(), S.end(), [](QChar C) { return IsDigitChar(C); });
+}
+
+// One author row as a single name, for a template with one parameter for all
+// authors: the whole name, else first and last name, linked to the author's
+// article when the row names one.
+QString JoinedName(const AuthorRow& Cells) {
+    QString Name = Cells[laAuthor];
+    if (Name.isEmpty())
+        Name = QString(Cells[laFirst] + u' ' + Cells[laLast]).trimmed();
+    if (!Name.isEmpty() && !Cells[laLink].isEmpty())
+        Name = u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s;
+    return Name;
+}
+
+} // namespace
+
+CallRewriter::CallRewriter(const TemplateSet& Set, int Target, bool Lossy)
+    : FSet(Set), FTarget(Target), FLossy(Lossy) {
+    QList<QStringList> Months;
+    for (int L = 0; L < Set.LangCount(); ++L)
+        Months.append(Set.Style(L).Months);
+    FDates = std::make_unique<DateReader>(Months);
+}
+
+CallRewriter::~CallRewriter() = default;
+
+void CallRewriter::Convert(const QString& Call, QString& Out, CitationResult& R) {
+    FLosses.clear();
+    FEdits.clear();
+    R.Outcome = Decide(Call, Out);
+    if (!FLosses.empty())
+        R.Losses = QList<ParamLoss>(FLosses.begin(), FLosses.end());
+}
+
+bool CallRewriter::Split(QStringView Call) {
+    FParams.clear();
+    FCall = Call;
+    if (Call.size() < 4 || !Call.startsWith(u"{{") || !Call.endsWith(u"}}"))
+        return false;
+    const QStringView Inner = Call.sliced(2, Call.size() - 4);
+    qsizetype Pos = 0;
+    const QStringView Name = TrimBlanksView(CiteImport::CutParameterView(Inner, Pos));
+    FNameStart = Name.utf16() - Call.utf16();
+    FNameEnd = FNameStart + Name.size();
+    while (Pos < Inner.size()) {
+        const QStringView Segment = CiteImport::CutParameterView(Inner, Pos);
+        QStringView ParamName, Value;
+        const bool HasEquals = CiteImport::SplitParameter(Segment, ParamName, Value);
+        const qsizetype Start = Segment.utf16() - Call.utf16();
+        FParams.push_back({Start, Start + Segment.size(), ParamName, TrimBlanksView(Value),
+                           HasEquals, ParamSlot()});
+    }
+    return !Name.isEmpty();
+}
+
+int CallRewriter::CountUnknown(CiteKind Kind, int Lang) {
+    const ParamNames& N = FNames.Of(FSet.Rec(Kind, Lang));
+    int Unknown = 0;
+    for (const CallParam& P : FParams)
+        Unknown += P.HasEquals && !N.Resolve(P.Name).Known();
+    return Unknown;
+}
+
+// Among the languages that share the template name, the one that knows most
+// of the parameters; the earlier one on a tie.
+int CallRewriter::ChooseSource(CiteKind Kind, int First, const QString& Name) {
+    const RecordList& Recs = FSet.Records(Kind);
+    if (!Recs[size_t(First)]->OtherRec)
+        return First;
+    int Best = First;
+    int BestCount = CountUnknown(Kind, First);
+    for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
+        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name))
+            continue;
+        const int Count = CountUnknown(Kind, int(J));
+        if (Count < BestCount) {
+            Best = int(J);
+            BestCount = Count;
+        }
+    }
+    return Best;
+}
+
+// Among the kinds one language writes with the same template (a journal
+// article and a book both as Literatur, say), the one that knows most of the
+// parameters; a journal only when the journal is named.
+CiteKind CallRewriter::ChooseKind(CiteKind First, int Lang, const QString& Name) {
+    CiteKind Best = First;
+    int BestScore = -1;
+    for (int K = First; K < CiteKindCount; ++K) {
+        const CitationRecord& Rec = FSet.Rec(CiteKind(K), Lang);
+        if (!Rec.HasTemplateName(Name))
+            continue;
+        int Score = 2 * CountUnknown(CiteKind(K), Lang);
+        if (K == ckJournal) {
+            const int Journal = Rec.LabelIndex(u"journal"_s);
+            const ParamNames& N = FNames.Of(Rec);
+            const bool Named = std::any_of(FParams.begin(), FParams.end(), [&](const CallParam& P) {
+                return !P.Value.isEmpty() && N.Resolve(P.Name).Label == Journal;
+            });
+            Score += Named ? 0 : 1;
+        }
+        if (BestScore < 0 || Score < BestScore) {
+            Best = CiteKind(K);
+            BestScore = Score;
+        }
+    }
+    return Best;
+}
+
+void CallRewriter::Rename(const CallParam& P, const QString& Name) {
+    const qsizetype At = P.Name.utf16() - FCall.utf16();
+    FEdits.push_back({At, At + P.Name.size(), Name});
+}
+
+void CallRewriter::Revalue(const CallParam& P, const QString& Value) {
+    const qsizetype At = P.Value.utf16() - FCall.utf16();
+    FEdits.push_back({At, At + P.Value.size(), Value});
+}
+
+QString CallRewriter::TargetValue(const QString& Label, const CallParam& P) {
+    const QStringView V = P.Value;
+    const EditionStyle& To = FSet.Style(FTarget);
+    if (IsDateLabel(Label)) {
+        if (To.DatePatterns.isEmpty())
+            return V.toString();
+        for (const QString& Pattern : To.DatePatterns)
+            if (FitsDatePattern(V, Pattern, To.Months))
+                return V.toString();
+        const std::optional<WikiDate> Date = FDates->Read(V);
+        if (!Date) {
+            // Kept as written; the report names it.
+            Lose(LossKind::DateUnread, P.Name);
+            return V.toString();
+        }
+        return WriteWikiDate(*Date, To.DatePatterns.first(), To.Months);
+    }
+    if (Label == u"month"_s && !AllDigits(V)) {
+        const QStringList& From = FSet.Style(FSource).Months;
+        for (qsizetype M = 0; M < From.size(); ++M)
+            if (From.at(M).compare(V, Qt::CaseInsensitive) == 0)
+                return M < To.Months.size() ? To.Months.at(M) : V.toString();
+        return V.toString();
+    }
+    if (Label == u"language"_s)
+        return LanguageValueFor(V, To.LanguageNames, FSet.LangCodes().at(FTarget));
+    return V.toString();
+}
+
+// A target with one parameter for all authors takes every author row there, in
+// the place of the first author parameter.
+void CallRewriter::RewriteAuthors(const CitationRecord& Target, bool& Blocked) {
+    std::vector<AuthorRow> Rows;
+    const CallParam* First = nullptr;
+    for (const CallParam& P : FParams) {
+        if (!P.HasEquals || P.Slot.Part < 0 || !P.Slot.Placed())
+            continue;
+        if (size_t(P.Slot.Row) >= Rows.size())
+            Rows.resize(size_t(P.Slot.Row) + 1);
+        if (!P.Value.isEmpty())
+            Rows[size_t(P.Slot.Row)][size_t(P.Slot.Part)] = P.Value.toString();
+        if (!First)
+            First = &P;
+        else
+            Drop(P);
+    }
+    if (!First)
+        return;
+    QStringList Names;
+    for (const AuthorRow& Row : Rows) {
+        const QString Name = JoinedName(Row);
+        if (!Name.isEmpty())
+            Names.append(Name);
+    }
+    if (Names.isEmpty()) {
+        Drop(*First);
+        return;
+    }
+    const QString Joined = Names.join(u", "_s);
+    const QString Name = NumberedName(WrittenName(Target.AuthorNames[laAuthor]), 1, true);
+    if (Name.isEmpty()) {
+        Blocked = true;
+        Lose(LossKind::NoTargetName, First->Name);
+        return;
+    }
+    if (First->Name != Name)
+        Rename(*First, Name);
+    if (First->Value != Joined)
+        Revalue(*First, Joined);
+}
+
+CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
+    if (!Split(Call)) {
+        Lose(LossKind::Unreadable);
+        return CitationOutcome::Kept;
+    }
+    const QString& Name = Intern(FCall.sliced(FNameStart, FNameEnd - FNameStart));
+    StringInterner::InternEntry& Entry = FIntern.Get(Name);
+    if (Entry.Kind == -2) {
+        // The first kind, in tab order, and its first language that knows the
+        // name; the same name always gives the same answer.
+        Entry.Kind = -1;
+        for (int K = 0; K < CiteKindCount && Entry.Kind < 0; ++K) {
+            const RecordList& Recs = FSet.Records(CiteKind(K));
+            for (size_t I = 0; I < Recs.size(); ++I) {
+                if (Recs[I]->HasTemplateName(Name)) {
+                    Entry.Kind = K;
+                    Entry.First = int(I);
+                    break;
+                }
+            }
+        }
+    }
+    if (Entry.Kind < 0) {
+        Lose(LossKind::Unreadable);
+        return CitationOutcome::Kept;
+    }
+    FSource = ChooseSource(CiteKind(Entry.Kind), Entry.First, Name);
+    FKind = ChooseKind(CiteKind(Entry.Kind), FSource, Name);
+    const CitationRecord& Target = FSet.Rec(FKind, FTarget);
+    if (Target.TemplateNames().isEmpty()) {
+        Lose(LossKind::NoTemplate);
+        return CitationOutcome::Kept;
+    }
+    const CitationRecord& SourceRec = FSet.Rec(FKind, FSource);
+    const ParamNames& Source = FNames.Of(SourceRec);
+    const ParamNames& TargetNames = FNames.Of(Target);
+    for (CallParam& P : FParams)
+        if (P.HasEquals)
+            P.Slot = Source.Resolve(P.Name);
+
+    // Parameters that feed one field: the wiki keeps the last, so two values
+    // that differ cannot both be carried over, and an empty one beside a
+    // filled one carries nothing.
+    std::vector<bool> Empty(FParams.size(), false);
+    {
+        QVarLengthArray<std::pair<qint64, int>, 64> Keys;
+        for (int I = 0; I < int(FParams.size()); ++I)
+            if (FParams[size_t(I)].HasEquals && FParams[size_t(I)].Slot.Placed())
+                Keys.append({SlotKey(FParams[size_t(I)].Slot), I});
+        std::sort(Keys.begin(), Keys.end());
+        for (qsizetype A = 0; A < Keys.size();) {
+            qsizetype B = A;
+            int Filled = -1;
+            while (B < Keys.size() && Keys[B].first == Keys[A].first) {
+                const CallParam& P = FParams[size_t(Keys[B].second)];
+                if (P.Value.isEmpty()) {
+                    Empty[size_t(Keys[B].second)] = true;
+                } else if (Filled < 0) {
+                    Filled = Keys[B].second;
+                } else if (FParams[size_t(Filled)].Value != P.Value) {
+                    Lose(LossKind::Overwritten, FParams[size_t(Filled)].Name);
+                }
+                ++B;
+            }
+            if (Filled < 0) // all empty: the first stays like any empty parameter
+                Empty[size_t(Keys[A].second)] = false;
+            A = B;
+        }
+    }
+    bool Blocked = !FLosses.empty();
+
+    const bool SameLang = FSource == FTarget;
+    const bool JoinAuthors = !SameLang && Target.JoinsAuthors();
+    auto LoseParam = [&](LossKind Kind, const CallParam& P) {
+        Lose(Kind, P.Name);
+        Blocked = true;
+        Drop(P); // only ever used when losses are allowed
+    };
+    for (size_t I = 0; I < FParams.size(); ++I) {
+        const CallParam& P = FParams[I];
+        if (!P.HasEquals) {
+            // A positional parameter: no field takes it.
+            if (!P.Name.isEmpty())
+                LoseParam(LossKind::Unplaced, P);
+            continue;
+        }
+        if (!P.Slot.Placed()) {
+            if (P.Value.isEmpty())
+                Drop(P);
+            else
+                LoseParam(LossKind::Unplaced, P);
+            continue;
+        }
+        if (Empty[I]) {
+            Drop(P);
+            continue;
+        }
+        if (P.Slot.Part >= 0 && JoinAuthors)
+            continue;
+        // In its own language a citation keeps every name the template
+        // accepts; into another, it takes the names the target writes.
+        QString NewName;
+        if (!SameLang || !SameSlot(TargetNames.Resolve(P.Name), P.Slot)) {
+            const QStringView Written = P.Slot.Label >= 0
+                                            ? WrittenName(Target.Values().at(P.Slot.Label))
+                                            : WrittenName(Target.AuthorNames[size_t(P.Slot.Part)]);
+            NewName = NumberedName(Written, P.Slot.Row + 1, P.Slot.Part >= 0);
+            if (NewName == P.Name) {
+                NewName.clear();
+            } else if (Written.isEmpty() || NewName.isEmpty()) {
+                if (P.Value.isEmpty())
+                    Drop(P);
+                else
+                    LoseParam(LossKind::NoTargetName, P);
+                continue;
+            }
+        }
+        if (P.Slot.Part >= 0 && !P.Value.isEmpty()) {
+            const int Limit = P.Slot.Part == laAuthor ? Target.author_num
+                              : P.Slot.Part == laLink ? CitationRecord::NoLimit
+                                                      : Target.last_num;
+            if (P.Slot.Row + 1 > Limit) {
+                LoseParam(LossKind::AuthorLimit, P);
+                continue;
+            }
+        }
+        if (!NewName.isEmpty())
+            Rename(P, NewName);
+        if (!SameLang && P.Slot.Label >= 0 && !P.Value.isEmpty()) {
+            const QString& Label = Target.Labels().at(P.Slot.Label);
+            const QString Value = TargetValue(Label, P);
+            if (Value != P.Value)
+                Revalue(P, Value);
+        }
+    }
+    if (JoinAuthors)
+        RewriteAuthors(Target, Blocked);
+    if (Blocked && !FLossy)
+        return CitationOutcome::Kept;
+
+    if (!Target.HasTemplateName(Name))
+        FEdits.push_back({FNameStart, FNameEnd, Target.TemplateNames().first()});
+    std::sort(FEdits.begin(), FEdits.end(),
+              [](const Edit& A, const Edit& B) { return A.Start < B.Start; });
+    Out.clear();
+    Out.reserve(Call.size() + 16);
+    qsizetype Pos = 0;
+    for (const Edit& E : FEdits) {
+        if (E.Start < Pos)
+            continue; // inside a parameter already dropped
+        Out.append(FCall.sliced(Pos, E.Start - Pos));
+        Out.append(E.Text);
+        Pos = E.End;
+    }
+    Out.append(FCall.sliced(Pos));
+    return Blocked ? CitationOutcome::Lossy : CitationOutcome::Converted;
+}
