@@ -17,6 +17,7 @@
 #include "citation/ParamNames.h"
 #include "citation/RefTag.h"
 #include "citation/TemplateSet.h"
+#include "citation/TemplateUpgrade.h"
 #include "files/SettingsFile.h"
 #include "files/TypedIniFile.h"
 #include "import/CitationImport.h"
@@ -166,7 +167,18 @@ void Cli::LoadTemplates() {
     if (File.isEmpty()) {
         SettingsFile Folders;
         Folders.SetIniFileNameDataPath(u"Templates"_s);
-        File = QFileInfo::exists(Folders.IniFileName()) ? Folders.IniFileName() : BuiltInTemplates;
+        if (QFileInfo::exists(Folders.IniFileName())) {
+            // The user's file, brought up to the built-in one in memory only.
+            const UpgradedFile Upgraded =
+                UpgradeTemplateFile(Folders.IniFileName(), BuiltInTemplates);
+            if (!Upgraded.Error.isEmpty())
+                Fail(csError, Upgraded.Error);
+            TypedIniFile Ini{QString()};
+            Ini.SetText(Upgraded.Text);
+            FSet.Load(Ini);
+            return;
+        }
+        File = BuiltInTemplates;
     } else if (!QFileInfo(File).isFile()) {
         Fail(csError, FormatS(u"Template file %s does not exist"_s, {File}));
     }

@@ -14,6 +14,7 @@
 #include "base/MessageSink.h"
 #include "base/Translation.h"
 #include "citation/ParamNames.h"
+#include "citation/TemplateUpgrade.h"
 #include "files/AppFolders.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFile.h"
@@ -115,6 +116,8 @@ TemplateStore::TemplateStore(QObject* Parent, const QString& TemplatesFile)
         // Without a file of its own the user still gets the built-in vocabulary.
         if (!QFileInfo::exists(FTemplatesFile) && !WriteDefaultTemplates())
             Settings().SetIniFileName(BuiltInTemplates);
+        else
+            UpgradeUserTemplates();
     }
     Settings().OpenIniFile();
     const QString LoadError = Settings().IniFile()->LoadError();
@@ -133,6 +136,18 @@ TemplateStore::~TemplateStore() {
 
 TemplateStore* TemplateStore::Instance() {
     return GInstance;
+}
+
+// A template file that an earlier version wrote gains what the built-in file
+// has added since; the user's own edits stay. A file that cannot be rewritten
+// is read as it is.
+void TemplateStore::UpgradeUserTemplates() {
+    const UpgradedFile File = UpgradeTemplateFile(FTemplatesFile, BuiltInTemplates);
+    if (!File.Error.isEmpty() || !File.Changed)
+        return; // the loader reports a file it cannot read
+    const QString Reason = WriteUpgradedFile(FTemplatesFile, File);
+    if (!Reason.isEmpty())
+        MessError(FormatS(tr_("Cannot write file %s: %s"), {FTemplatesFile, Reason}));
 }
 
 // A first start has no template file yet: the built-in one is written there, so

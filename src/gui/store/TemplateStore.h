@@ -75,6 +75,7 @@ private:
     // Writes the built-in template file as the user's; false, after an error box,
     // when that failed.
     bool WriteDefaultTemplates();
+    void UpgradeUserTemplates();
 
     TemplateSet FSet;
     std::array<std::unique_ptr<CitationRecord>, FormKindCount> FRecs;
