@@ -83,8 +83,8 @@ void TestDefaulttemplates::everyKindIsComplete() {
         QVERIFY2(Name.isEmpty() || !Written.contains(Name.toCaseFolded()), qPrintable(Name));
     }
     // No first/last and one Author (de and ru Статья and Книга take all authors
-    // in one string; ja knows only author), one row (nl does not number), or
-    // numbered rows.
+    // in one string; ja knows only author), one row (nl does not number), no cap
+    // (en, it), or numbered rows.
     const bool OneString = Rec.Lang() == u"de"_s || Rec.Lang() == u"ja"_s ||
                            (Rec.Lang() == u"ru"_s && (kind == ckJournal || kind == ckBook));
     if (OneString) {
@@ -93,6 +93,12 @@ void TestDefaulttemplates::everyKindIsComplete() {
     } else if (Rec.Lang() == u"nl"_s) {
         QCOMPARE(Rec.last_num, quint8(1));
         QCOMPARE(Rec.author_num, quint8(1));
+    } else if (Rec.Lang() == u"en"_s || Rec.Lang() == u"it"_s) {
+        // Checked in the file, whatever number the loader keeps for it.
+        const TypedIniFile Ini(u":/data/Templates.ini"_s);
+        const QString Section = KindPrefix(CiteKind(kind)) + u'-' + Rec.Lang();
+        QCOMPARE(Ini.ReadString(Section, u"last_num"_s, QString()), u"unlimited"_s);
+        QCOMPARE(Ini.ReadString(Section, u"author_num"_s, QString()), u"unlimited"_s);
     } else {
         QCOMPARE(Rec.last_num, quint8(9));
         QCOMPARE(Rec.author_num, quint8(9));
