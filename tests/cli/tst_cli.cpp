@@ -62,7 +62,9 @@ void TestCli::langs() {
     const CliRun R = RunBuiltIn({u"langs"_s});
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Out, u"0\tde\tDeutsch\n1\ten\tEnglish\n2\tes\tEspañol\n3\tfr\tFrançais\n"
-                    u"4\tit\tItaliano\n5\tpt\tPortuguês\n"_s);
+                    u"4\tit\tItaliano\n5\tpt\tPortuguês\n6\tnl\tNederlands\n7\tpl\tPolski\n"
+                    u"8\tsv\tSvenska\n9\tca\tCatalà\n10\tru\tРусский\n11\tuk\tУкраїнська\n"
+                    u"12\tja\t日本語\n13\tzh\t中文\n"_s);
     QCOMPARE(R.Err, QString());
 }
 

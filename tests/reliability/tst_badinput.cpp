@@ -97,13 +97,13 @@ void TestBadinput::templateFiles_data() {
     QByteArray Long = BuiltInTemplates();
     Long.replace("Langs1=en:English",
                  QByteArray("Langs1=en:English ").append(QByteArray(10 * 1024 * 1024, 'x')));
-    QTest::newRow("10 MB line") << Long << 6 << QString();
+    QTest::newRow("10 MB line") << Long << 14 << QString();
     QByteArray Sections = BuiltInTemplates();
     for (int I = 0; I < 100000; ++I)
         Sections += "[CiteWeb-x" + QByteArray::number(I) + "]\r\nini=x\r\n";
-    QTest::newRow("100,000 sections") << Sections << 6 << QString();
+    QTest::newRow("100,000 sections") << Sections << 14 << QString();
     QByteArray Count = BuiltInTemplates();
-    Count.replace("LangsCount=6", "LangsCount=99999999999999999999");
+    Count.replace("LangsCount=14", "LangsCount=99999999999999999999");
     QTest::newRow("count beyond any number") << Count << 0 << u"lists no languages"_s;
 }
 

@@ -327,9 +327,9 @@ void TestFaultinjection::templatesAtFirstStart() {
     QCOMPARE(Sink.Entries.size(), 1);
     QVERIFY2(Message.contains(reason) && Message.contains(Folder), qPrintable(Message));
     Scene.VerifyUntouched();
-    QCOMPARE(Store->LangNames().size(), 6);
+    QCOMPARE(Store->LangNames().size(), 14);
     MainWindow Window(*Store);
-    QCOMPARE(Window.CB_Language->count(), 6);
+    QCOMPARE(Window.CB_Language->count(), 14);
 }
 
 void TestFaultinjection::convertedArticle_data() {

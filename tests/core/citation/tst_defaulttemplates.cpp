@@ -1,6 +1,6 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The template file built into the program: six editions, complete and consistent.
+// The template file built into the program: fourteen editions, complete and consistent.
 #include <QSet>
 #include <QTest>
 
@@ -34,9 +34,14 @@ void TestDefaulttemplates::initTestCase() {
 }
 
 void TestDefaulttemplates::languages() {
-    QCOMPARE(FSet.LangCodes(), QStringList({u"de"_s, u"en"_s, u"es"_s, u"fr"_s, u"it"_s, u"pt"_s}));
-    QCOMPARE(FSet.LangNames(), QStringList({u"Deutsch"_s, u"English"_s, u"Español"_s, u"Français"_s,
-                                            u"Italiano"_s, u"Português"_s}));
+    // The first six keep their places: the default-language table indexes them.
+    QCOMPARE(FSet.LangCodes(),
+             QStringList({u"de"_s, u"en"_s, u"es"_s, u"fr"_s, u"it"_s, u"pt"_s, u"nl"_s, u"pl"_s,
+                          u"sv"_s, u"ca"_s, u"ru"_s, u"uk"_s, u"ja"_s, u"zh"_s}));
+    QCOMPARE(FSet.LangNames(),
+             QStringList({u"Deutsch"_s, u"English"_s, u"Español"_s, u"Français"_s, u"Italiano"_s,
+                          u"Português"_s, u"Nederlands"_s, u"Polski"_s, u"Svenska"_s, u"Català"_s,
+                          u"Русский"_s, u"Українська"_s, u"日本語"_s, u"中文"_s}));
     for (const QString& Months : FSet.MonthLists())
         QCOMPARE(Months.split(u';').size(), 12);
     QVERIFY(FSet.MonthLists().at(1).startsWith(u"January;February;March"_s));
@@ -53,12 +58,16 @@ void TestDefaulttemplates::everyKindIsComplete_data() {
 }
 
 // Each record names its template and help page, and no two labels write the same
-// parameter name (the citation would carry it twice).
+// parameter name (the citation would carry it twice). Only nl and pl have no news
+// template.
 void TestDefaulttemplates::everyKindIsComplete() {
     QFETCH(int, kind);
     QFETCH(int, lang);
     const CitationRecord& Rec = FSet.Rec(CiteKind(kind), lang);
-    QVERIFY(!Rec.TemplateNames().isEmpty());
+    const bool NoTemplate = kind == ckNews && (Rec.Lang() == u"nl"_s || Rec.Lang() == u"pl"_s);
+    QCOMPARE(Rec.TemplateNames().isEmpty(), NoTemplate);
+    if (NoTemplate)
+        return;
     QVERIFY(!Rec.HelpPage().isEmpty());
     QVERIFY(!Rec.GetVal(u"title"_s).isEmpty());
     QSet<QString> Written;
@@ -73,9 +82,23 @@ void TestDefaulttemplates::everyKindIsComplete() {
         const QString Name = Part.section(u';', 0, 0);
         QVERIFY2(Name.isEmpty() || !Written.contains(Name.toCaseFolded()), qPrintable(Name));
     }
-    if (Rec.Lang() == u"de"_s) {
+    // No first/last and one Author (de and ru Статья and Книга take all authors
+    // in one string; ja knows only author), one row (nl does not number), no cap
+    // (en, it), or numbered rows.
+    const bool OneString = Rec.Lang() == u"de"_s || Rec.Lang() == u"ja"_s ||
+                           (Rec.Lang() == u"ru"_s && (kind == ckJournal || kind == ckBook));
+    if (OneString) {
         QCOMPARE(Rec.last_num, quint8(0));
         QCOMPARE(Rec.author_num, quint8(1));
+    } else if (Rec.Lang() == u"nl"_s) {
+        QCOMPARE(Rec.last_num, quint8(1));
+        QCOMPARE(Rec.author_num, quint8(1));
+    } else if (Rec.Lang() == u"en"_s || Rec.Lang() == u"it"_s) {
+        // Checked in the file, whatever number the loader keeps for it.
+        const TypedIniFile Ini(u":/data/Templates.ini"_s);
+        const QString Section = KindPrefix(CiteKind(kind)) + u'-' + Rec.Lang();
+        QCOMPARE(Ini.ReadString(Section, u"last_num"_s, QString()), u"unlimited"_s);
+        QCOMPARE(Ini.ReadString(Section, u"author_num"_s, QString()), u"unlimited"_s);
     } else {
         QCOMPARE(Rec.last_num, quint8(9));
         QCOMPARE(Rec.author_num, quint8(9));
@@ -84,13 +107,16 @@ void TestDefaulttemplates::everyKindIsComplete() {
 
 void TestDefaulttemplates::sharedNamesAreMarked() {
     // es and it both call their web template "Cita web" and their book template
-    // "Cita libro"; nobody else shares a name within a kind.
-    const int Es = FSet.IndexOfCode(u"es"_s), It = FSet.IndexOfCode(u"it"_s);
+    // "Cita libro"; ru, uk, ja and zh use the English names "Cite web" and so on
+    // (ru only for web and news). Nobody else shares a name within a kind.
+    const QStringList Shared[CiteKindCount] = {
+        {u"en"_s, u"es"_s, u"it"_s, u"ru"_s, u"uk"_s, u"ja"_s, u"zh"_s},
+        {u"en"_s, u"uk"_s, u"ja"_s, u"zh"_s},
+        {u"en"_s, u"es"_s, u"it"_s, u"uk"_s, u"ja"_s, u"zh"_s},
+        {u"en"_s, u"ru"_s, u"uk"_s, u"ja"_s, u"zh"_s}};
     for (int K = 0; K < CiteKindCount; ++K)
-        for (int L = 0; L < FSet.LangCount(); ++L) {
-            const bool Expected = (K == ckWeb || K == ckBook) && (L == Es || L == It);
-            QCOMPARE(FSet.Rec(CiteKind(K), L).OtherRec, Expected);
-        }
+        for (int L = 0; L < FSet.LangCount(); ++L)
+            QCOMPARE(FSet.Rec(CiteKind(K), L).OtherRec, Shared[K].contains(FSet.LangCodes().at(L)));
 }
 
 void TestDefaulttemplates::samples_data() {

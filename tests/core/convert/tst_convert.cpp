@@ -429,12 +429,19 @@ void TestConvert::corpusRoundTrip() {
             CheckReport(Where, Original, There);
             Compare(Where, Original, There.Text, Target);
             // Lossy, every call is rewritten: the walk that weighs a call and
-            // the import that fills it agree on all of them.
+            // the import that fills it agree on all of them. Only a kind the
+            // target has no template for (nl and pl have no news template)
+            // still keeps its call.
             const ConvertResult Lossy = ConvertArticle(Set, Target, Original, LossyOptions);
-            if (Lossy.Report.Kept != 0 || Lossy.Report.Converted != There.Report.Converted ||
-                Lossy.Report.Lossy != There.Report.Kept)
+            int NoTemplate = 0;
+            for (const CitationResult& C : Lossy.Report.Citations)
+                NoTemplate += C.Outcome == CitationOutcome::Kept && C.Losses.size() == 1 &&
+                              C.Losses.front().Kind == LossKind::NoTemplate;
+            if (Lossy.Report.Kept != NoTemplate ||
+                Lossy.Report.Converted != There.Report.Converted ||
+                Lossy.Report.Lossy + NoTemplate != There.Report.Kept)
                 Faults << Where + u": lossy conversion kept "_s +
-                              QString::number(Lossy.Report.Kept) + u" calls"_s;
+                              QString::number(Lossy.Report.Kept - NoTemplate) + u" calls"_s;
             if (Target == Own)
                 continue;
             const ConvertResult Back = ConvertArticle(Set, Own, There.Text, {});

@@ -77,10 +77,10 @@ void TestTemplatestore::loadsTheWholeModel() {
     RecordingMessageSink Messages;
     TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
     QCOMPARE(TemplateStore::Instance(), &Store);
-    QCOMPARE(Store.LangNames().size(), 6);
-    QCOMPARE(Store.MonthLists().size(), 6);
+    QCOMPARE(Store.LangNames().size(), 14);
+    QCOMPARE(Store.MonthLists().size(), 14);
     for (int K = 0; K < FormKindCount; ++K) {
-        QCOMPARE(Store.Records(CiteKind(K)).size(), size_t(6));
+        QCOMPARE(Store.Records(CiteKind(K)).size(), size_t(14));
         QCOMPARE(Store.ValueRecord(CiteKind(K))->Kind(), CiteKind(K));
         QCOMPARE(Store.Controls(CiteKind(K))->Count(),
                  Store.ValueRecord(CiteKind(K))->Labels().size());
@@ -105,7 +105,7 @@ void TestTemplatestore::firstStartWritesTheDefault() {
     QFile BuiltIn(u":/data/Templates.ini"_s);
     QVERIFY(BuiltIn.open(QIODevice::ReadOnly));
     QCOMPARE(Written.readAll(), BuiltIn.readAll());
-    QCOMPARE(Store.LangNames().size(), 6);
+    QCOMPARE(Store.LangNames().size(), 14);
     QVERIFY(Messages.Entries.isEmpty());
 
     // The user's own edits are read at the next start, never overwritten.
@@ -229,8 +229,8 @@ void TestTemplatestore::enablingPass() {
 
 void TestTemplatestore::invalidLanguage() {
     TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
-    QVERIFY_THROWS_EXCEPTION(IndexError, Store.SetLang(6));
-    QCOMPARE(Store.Lang(), 6);
+    QVERIFY_THROWS_EXCEPTION(IndexError, Store.SetLang(14));
+    QCOMPARE(Store.Lang(), 14);
     QVERIFY_THROWS_EXCEPTION(IndexError, Store.CurrentRec(ckWeb));
     Store.SetLang(1);
     QCOMPARE(Store.CurrentRec(ckWeb).Lang(), u"en"_s);

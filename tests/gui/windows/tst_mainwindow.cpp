@@ -99,7 +99,7 @@ void TestMainwindow::startLanguage_data() {
     QTest::newRow("Portuguese interface") << QByteArray() << int(QLocale::Portuguese) << 5;
     QTest::newRow("Japanese interface") << QByteArray() << int(QLocale::Japanese) << 1;
     QTest::newRow("stored 99") << QByteArray("[Options]\nLanguage=99\n") << int(QLocale::German)
-                               << 5;
+                               << 13;
     QTest::newRow("stored -3") << QByteArray("[Options]\nLanguage=-3\n") << int(QLocale::German)
                                << 0;
     QTest::newRow("stored 3") << QByteArray("[Options]\nLanguage=3\n") << int(QLocale::German) << 3;
@@ -117,7 +117,7 @@ void TestMainwindow::startLanguage() {
     TemplateStore Store;
     {
         MainWindow Window(Store);
-        QCOMPARE(Window.CB_Language->count(), 6);
+        QCOMPARE(Window.CB_Language->count(), 14);
         QCOMPARE(Window.CB_Language->currentIndex(), expected);
         QCOMPARE(Store.Lang(), expected);
         QCOMPARE(Window.Tabs->currentIndex(), 0);
