@@ -160,7 +160,7 @@ void TestCli::userTemplateFileWins() {
     QVERIFY(QDir().mkpath(UserDir));
     QFile F(UserDir + u"/Templates.ini"_s);
     QVERIFY(F.open(QIODevice::WriteOnly));
-    F.write("[Languages]\nLangsCount=2\nLangs0=sv:Svenska\nLangs1=nl\n");
+    F.write("[Citomat]\nVersion=2\n[Languages]\nLangsCount=2\nLangs0=sv:Svenska\nLangs1=nl\n");
     F.close();
     R = Run({u"langs"_s});
     QCOMPARE(R.Out, u"0\tsv\tSvenska\n1\tnl\t\n"_s);
@@ -168,6 +168,18 @@ void TestCli::userTemplateFileWins() {
     R = Run({u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"sv"_s});
     QCOMPARE(R.Status, 1);
     QVERIFY(R.Err.contains(u"gives no template name for this kind in language sv"_s));
+
+    // A file an older version wrote is brought up to date in memory only.
+    const QByteArray Old = "[Languages]\nLangsCount=1\nLangs0=sv:Svenska\n";
+    QVERIFY(F.open(QIODevice::WriteOnly));
+    F.write(Old);
+    F.close();
+    R = Run({u"langs"_s});
+    QVERIFY(R.Out.startsWith(u"0\tsv\tSvenska\n1\tde\tDeutsch\n"_s));
+    QCOMPARE(R.Out.count(u'\n'), 14);
+    QVERIFY(F.open(QIODevice::ReadOnly));
+    QCOMPARE(F.readAll(), Old);
+    F.close();
 
     R = Run({u"--templates"_s, Root.filePath(u"none.ini"_s), u"langs"_s});
     QCOMPARE(R.Status, 1);
@@ -239,13 +251,13 @@ void TestCli::translate_data() {
     QTest::newRow("keeps the tag and its name")
         << QStringList{u"--to"_s, u"fr"_s} << Named
         << u"<ref name=\"a b\">{{Article |titre=T |prénom=J |nom=Smith |mois=mars |année=2001 "
-           u"|périodique=J }}</ref>\n"_s
-        << u"Not found:\nformat = PDF\n"_s;
+           u"|périodique=J |format=PDF }}</ref>\n"_s
+        << QString();
     QTest::newRow("another name")
         << QStringList{u"--to"_s, u"it"_s, u"--ref"_s, u"n"_s} << Named
         << u"<ref name=\"n\">{{Cita pubblicazione |titolo=T |nome=J "
-           u"|cognome=Smith |mese=marzo |anno=2001 |rivista=J }}</ref>\n"_s
-        << u"Not found:\nformat = PDF\n"_s;
+           u"|cognome=Smith |mese=marzo |anno=2001 |rivista=J |formato=PDF }}</ref>\n"_s
+        << QString();
     QTest::newRow("no tag") << QStringList{u"--to"_s, u"en"_s, u"--no-ref"_s}
                             << QByteArray("<ref>{{Literatur|Titel=T|Autor=Homer|Jahr=1900}}</ref>")
                             << u"{{cite journal |title=T |author=Homer |year=1900 }}\n"_s

@@ -109,12 +109,12 @@ void TestDefaulttemplates::sharedNamesAreMarked() {
     // es and it both call their web template "Cita web" and their book template
     // "Cita libro"; ru, uk, ja and zh use the English names "Cite web" and so on
     // (ru only for web and news). Nobody else shares a name within a kind.
-    const QStringList Shared[CiteKindCount] = {
+    const QStringList Shared[FormKindCount] = {
         {u"en"_s, u"es"_s, u"it"_s, u"ru"_s, u"uk"_s, u"ja"_s, u"zh"_s},
         {u"en"_s, u"uk"_s, u"ja"_s, u"zh"_s},
         {u"en"_s, u"es"_s, u"it"_s, u"uk"_s, u"ja"_s, u"zh"_s},
         {u"en"_s, u"ru"_s, u"uk"_s, u"ja"_s, u"zh"_s}};
-    for (int K = 0; K < CiteKindCount; ++K)
+    for (int K = 0; K < FormKindCount; ++K)
         for (int L = 0; L < FSet.LangCount(); ++L)
             QCOMPARE(FSet.Rec(CiteKind(K), L).OtherRec, Shared[K].contains(FSet.LangCodes().at(L)));
 }
@@ -127,10 +127,11 @@ void TestDefaulttemplates::samples_data() {
                             << u"{{cite web |url=http://x.org |title=T |first=J |last=Smith "
                                u"|access-date=2026-12-15 }}"_s;
     QTest::newRow("de journal") << u"de"_s << int(ckJournal)
-                                << u"{{Literatur |Titel=T |Autor=J Smith |Online=http://x.org }}"_s;
+                                << u"{{Literatur |Titel=T |Autor=J Smith |Online=http://x.org "
+                                   u"|Abruf=2026-12-15 }}"_s;
     QTest::newRow("fr book") << u"fr"_s << int(ckBook)
                              << u"{{Ouvrage |titre=T |prénom=J |nom=Smith |lire en ligne="
-                                u"http://x.org }}"_s;
+                                u"http://x.org |consulté le=2026-12-15 }}"_s;
     QTest::newRow("pt news") << u"pt"_s << int(ckNews)
                              << u"{{Citar notícia |url=http://x.org |título=T |primeiro=J "
                                 u"|último=Smith |acessodata=2026-12-15 }}"_s;

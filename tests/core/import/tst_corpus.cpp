@@ -95,6 +95,8 @@ void TestCorpus::roundTrip() {
         PreGridToTable(V, Authors);
         V.SetDataSet(&Authors);
         const CitationRecord& LangRec = Set.Rec(R.Kind, Lang);
+        if (LangRec.TemplateNames().isEmpty())
+            continue; // a kind the article's own edition has no template for
         const QString Created = LangRec.Render(V);
 
         CorpusRecords Second;

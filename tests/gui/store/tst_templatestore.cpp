@@ -111,10 +111,31 @@ void TestTemplatestore::firstStartWritesTheDefault() {
     // The user's own edits are read at the next start, never overwritten.
     Written.close();
     QVERIFY(Written.open(QIODevice::WriteOnly));
-    Written.write("[Languages]\nLangsCount=1\nLangs0=sv:Svenska\n");
+    Written.write("[Citomat]\nVersion=2\n[Languages]\nLangsCount=1\nLangs0=sv:Svenska\n");
     Written.close();
-    TemplateStore Again;
-    QCOMPARE(Again.LangNames(), QStringList{u"Svenska"_s});
+    {
+        TemplateStore Again;
+        QCOMPARE(Again.LangNames(), QStringList{u"Svenska"_s});
+    }
+
+    // A file an older version wrote gains what is new, keeping the user's
+    // edits, comments and line ends.
+    QVERIFY(Written.open(QIODevice::WriteOnly));
+    Written.write("; mine\n[Languages]\nLangsCount=1\nLangs0=en:Anglais\n[CiteWeb-en]\n"
+                  "ini=cite web\ntitle=titel\n");
+    Written.close();
+    TemplateStore Upgraded;
+    QCOMPARE(Upgraded.LangNames().size(), 14);
+    QCOMPARE(Upgraded.LangNames().first(), u"Anglais"_s);
+    const CitationRecord& Web = Upgraded.Templates().Rec(ckWeb, 0);
+    QCOMPARE(Web.GetVal(u"title"_s), u"titel"_s);
+    QVERIFY(Web.GetVal(u"archiveurl"_s).startsWith(u"archive-url"_s));
+    QVERIFY(Written.open(QIODevice::ReadOnly));
+    const QByteArray Text = Written.readAll();
+    QVERIFY(Text.startsWith("; mine\n[Languages]\nLangsCount=14\nLangs0=en:Anglais\nLangs1=de:"));
+    QVERIFY(!Text.contains('\r'));
+    QVERIFY(Text.contains("\n[Citomat]\nVersion=2"));
+    QVERIFY(Messages.Entries.isEmpty());
 }
 
 // No program for the file on this desktop (no handler, and the offscreen

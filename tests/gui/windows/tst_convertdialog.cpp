@@ -187,8 +187,7 @@ void TestConvertdialog::openedFileKeepsEveryCharacter() {
     QCOMPARE(In.write(input), input.size());
     In.close();
     const QByteArray Expected = CliConvert(Dir, input);
-    QVERIFY(
-        Expected.contains(u"{{Lien web |url=https://example.org |titre=A\u00A0B }}"_s.toUtf8()));
+    QVERIFY(Expected.contains(u"{{Lien web |url=https://example.org |titre=A\u00A0B}}"_s.toUtf8()));
     QCOMPARE(Marks(Expected), Marks(input));
 
     FrenchDialog F(Dir);

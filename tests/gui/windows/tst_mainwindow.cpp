@@ -230,7 +230,7 @@ void TestMainwindow::importIntoItsTab() {
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
     QGuiApplication::clipboard()->setText(
         u"<ref name=\"Smith 2001\">{{cite book\n|title=Iliad|last=Smith|first=J|last3=Roe"
-        u"|format=PDF|month=March}}</ref>"_s);
+        u"|bogus=PDF|month=March}}</ref>"_s);
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
     QCOMPARE(Window.Tabs->currentIndex(), 2);
     QCOMPARE(Window.E_Name->text(), u"Smith 2001"_s);
@@ -239,7 +239,7 @@ void TestMainwindow::importIntoItsTab() {
     QCOMPARE(Window.FrCiteBook->Authors->RecordCount(), 4); // rows 1-3 and an empty one
     QCOMPARE(Messages.Entries.size(), 1);
     QCOMPARE(Messages.Entries.first().Kind, MsgDlgType::mtWarning);
-    QCOMPARE(Messages.Entries.first().Text, u"Not found:\r\nformat = PDF"_s);
+    QCOMPARE(Messages.Entries.first().Text, u"Not found:\r\nbogus = PDF"_s);
 
     // Text that is no citation changes nothing and says nothing.
     QGuiApplication::clipboard()->setText(u"just words"_s);
