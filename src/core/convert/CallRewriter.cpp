@@ -80,6 +80,7 @@ CallRewriter::~CallRewriter() = default;
 void CallRewriter::Convert(const QString& Call, QString& Out, CitationResult& R) {
     FLosses.clear();
     FEdits.clear();
+    FFallbacks.clear();
     R.Outcome = Decide(Call, Out);
     if (!FLosses.empty())
         R.Losses = QList<ParamLoss>(FLosses.begin(), FLosses.end());
@@ -159,6 +160,53 @@ CiteKind CallRewriter::ChooseKind(CiteKind First, int Lang, const QString& Name)
         }
     }
     return Best;
+}
+
+QStringView CallRewriter::TargetName(const CitationRecord& Target, const ParamSlot& S) {
+    return WrittenName(S.Label >= 0 ? Target.Values().at(S.Label)
+                                    : Target.AuthorNames[size_t(S.Part)]);
+}
+
+// Where a value goes when the target has no parameter of its own for it: the
+// page into the pages parameter and back, a bare year into the date, a list
+// of authors into the author parameter; only into a place no other parameter
+// of the call fills.
+bool CallRewriter::Fallback(const CitationRecord& Target, const CallParam& P, ParamSlot& Dest) {
+    if (P.Slot.Label < 0 || P.Slot.Row != 0)
+        return false;
+    const QString& Label = Target.Labels().at(P.Slot.Label);
+    ParamSlot To;
+    To.Row = 0;
+    if (Label == u"page"_s)
+        To.Label = Target.LabelIndex(u"pages"_s);
+    else if (Label == u"pages"_s)
+        To.Label = Target.LabelIndex(u"page"_s);
+    else if (Label == u"year"_s)
+        To.Label = Target.LabelIndex(u"date"_s);
+    else if (Label == u"vauthors"_s)
+        To.Part = laAuthor;
+    if (!To.Known() || TargetName(Target, To).isEmpty())
+        return false;
+    for (const CallParam& Other : FParams) {
+        const bool Fills = To.Part >= 0 ? Other.Slot.Part >= 0 : SameSlot(Other.Slot, To);
+        if (Fills && Other.HasEquals && !Other.Value.isEmpty())
+            return false;
+    }
+    for (const ParamSlot& Used : FFallbacks)
+        if (SameSlot(Used, To))
+            return false;
+    FFallbacks.push_back(To);
+    Dest = To;
+    return true;
+}
+
+// A link marked as working needs no word in a template that has none for the
+// link's state: the target shows every link as working.
+bool CallRewriter::LiveStatus(const CitationRecord& Target, const CallParam& P) {
+    if (P.Slot.Label < 0 || Target.Labels().at(P.Slot.Label) != u"urlstatus"_s)
+        return false;
+    static const QStringList Live{u"live"_s, u"no"_s, u"non"_s, u"nee"_s, u"não"_s, u"nein"_s};
+    return Live.contains(P.Value.trimmed().toString(), Qt::CaseInsensitive);
 }
 
 void CallRewriter::Rename(const CallParam& P, const QString& Name) {
@@ -344,11 +392,18 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
         // In its own language a citation keeps every name the template
         // accepts; into another, it takes the names the target writes.
         QString NewName;
+        ParamSlot Dest = P.Slot;
         if (!SameLang || !SameSlot(TargetNames.Resolve(P.Name), P.Slot)) {
-            const QStringView Written = P.Slot.Label >= 0
-                                            ? WrittenName(Target.Values().at(P.Slot.Label))
-                                            : WrittenName(Target.AuthorNames[size_t(P.Slot.Part)]);
-            NewName = NumberedName(Written, P.Slot.Row + 1, P.Slot.Part >= 0);
+            QStringView Written = TargetName(Target, Dest);
+            if (Written.isEmpty() && !P.Value.isEmpty()) {
+                if (Fallback(Target, P, Dest)) {
+                    Written = TargetName(Target, Dest);
+                } else if (LiveStatus(Target, P)) {
+                    Drop(P);
+                    continue;
+                }
+            }
+            NewName = NumberedName(Written, Dest.Row + 1, Dest.Part >= 0);
             if (NewName == P.Name) {
                 NewName.clear();
             } else if (Written.isEmpty() || NewName.isEmpty()) {
@@ -359,19 +414,19 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
                 continue;
             }
         }
-        if (P.Slot.Part >= 0 && !P.Value.isEmpty()) {
-            const int Limit = P.Slot.Part == laAuthor ? Target.author_num
-                              : P.Slot.Part == laLink ? CitationRecord::NoLimit
-                                                      : Target.last_num;
-            if (P.Slot.Row + 1 > Limit) {
+        if (Dest.Part >= 0 && !P.Value.isEmpty()) {
+            const int Limit = Dest.Part == laAuthor ? Target.author_num
+                              : Dest.Part == laLink ? CitationRecord::NoLimit
+                                                    : Target.last_num;
+            if (Dest.Row + 1 > Limit) {
                 LoseParam(LossKind::AuthorLimit, P);
                 continue;
             }
         }
         if (!NewName.isEmpty())
             Rename(P, NewName);
-        if (!SameLang && P.Slot.Label >= 0 && !P.Value.isEmpty()) {
-            const QString& Label = Target.Labels().at(P.Slot.Label);
+        if (!SameLang && Dest.Label >= 0 && !P.Value.isEmpty()) {
+            const QString& Label = Target.Labels().at(Dest.Label);
             const QString Value = TargetValue(Label, P);
             if (Value != P.Value)
                 Revalue(P, Value);

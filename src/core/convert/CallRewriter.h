@@ -79,6 +79,9 @@ private:
     }
     // Removes parameter P with its "|".
     void Drop(const CallParam& P) { FEdits.push_back({P.Start - 1, P.End, QString()}); }
+    static QStringView TargetName(const CitationRecord& Target, const ParamSlot& S);
+    bool Fallback(const CitationRecord& Target, const CallParam& P, ParamSlot& Dest);
+    static bool LiveStatus(const CitationRecord& Target, const CallParam& P);
     void Rename(const CallParam& P, const QString& Name);
     void Revalue(const CallParam& P, const QString& Value);
     // Value V of field Label in the target's form; V itself when it needs none.
@@ -98,5 +101,6 @@ private:
     qsizetype FNameEnd = 0;
     std::vector<CallParam> FParams; // reused from call to call
     std::vector<Edit> FEdits;
-    std::vector<ParamLoss> FLosses; // of the call at hand
+    std::vector<ParamSlot> FFallbacks; // places taken by values without their own
+    std::vector<ParamLoss> FLosses;    // of the call at hand
 };

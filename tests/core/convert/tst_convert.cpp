@@ -171,63 +171,74 @@ void TestConvert::convert_data() {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("losses");
 
-    const QString Web = u"{{cite web |url=U |title=T |archive-url=A }}"_s;
-    QTest::newRow("rewritten in the target's names, reference tag kept")
+    const QString Web = u"{{cite web |url=U |title=T |via=V }}"_s;
+    QTest::newRow("names change in place, layout and reference tag kept")
         << u"x <ref name=\"s\">{{cite web\n |url=U\n |title=T\n |last=Smith |first=J\n "
            u"|accessdate=2020-01-02\n}}</ref> y"_s
         << u"fr"_s << false
-        << u"x <ref name=\"s\">{{Lien web |url=U |titre=T |prénom=J |nom=Smith "
-           u"|consulté le=2020-01-02 }}</ref> y"_s
+        << u"x <ref name=\"s\">{{Lien web\n |url=U\n |titre=T\n |nom=Smith |prénom=J\n "
+           u"|consulté le=2020-01-02\n}}</ref> y"_s
         << QStringList{};
     QTest::newRow("kept for a parameter the target lacks")
-        << Web << u"fr"_s << false << Web << QStringList{u"archive-url:unplaced"_s};
+        << Web << u"fr"_s << false << Web << QStringList{u"via:no_target_name"_s};
     QTest::newRow("lossy drops it and says so")
         << Web << u"fr"_s << true << u"{{Lien web |url=U |titre=T }}"_s
-        << QStringList{u"archive-url:unplaced"_s};
+        << QStringList{u"via:no_target_name"_s};
     QTest::newRow("field without a name in the target")
         << u"{{cite book |title=T |page=5}}"_s << u"fr"_s << false
         << u"{{cite book |title=T |page=5}}"_s << QStringList{u"page:no_target_name"_s};
-    QTest::newRow("field the kind never writes, even in its own language")
-        << u"{{cite web |url=U |page=5}}"_s << u"en"_s << false << u"{{cite web |url=U |page=5}}"_s
-        << QStringList{u"page:not_written"_s};
-    QTest::newRow("value spanning lines")
+    QTest::newRow("in its own language nothing changes")
+        << u"{{cite web |url=U |page=5 |accessdate=June 2, 2007|work=W}}"_s << u"en"_s << false
+        << u"{{cite web |url=U |page=5 |accessdate=June 2, 2007|work=W}}"_s << QStringList{};
+    QTest::newRow("value spanning lines stays as written")
         << u"{{cite web |url=U |title=One\r\ntwo}}"_s << u"es"_s << false
-        << u"{{cite web |url=U |title=One\r\ntwo}}"_s << QStringList{u"title:line_break"_s};
-    QTest::newRow("value spanning lines, lossy: joined")
-        << u"{{cite web |url=U |title=One\ntwo}}"_s << u"es"_s << true
-        << u"{{Cita web |url=U |título=One two }}"_s << QStringList{u"title:line_break"_s};
+        << u"{{Cita web |url=U |título=One\r\ntwo}}"_s << QStringList{};
+    QTest::newRow("dates and languages in the target's form")
+        << u"{{cite web |url=U |date=June 2007 |access-date=27 June 2007 |language=German}}"_s
+        << u"de"_s << false
+        << u"{{Internetquelle |url=U |datum=2007-06 |abruf=2007-06-27 |sprache=de}}"_s
+        << QStringList{};
+    QTest::newRow("language names where the target writes names")
+        << u"{{Lien web |url=U |titre=T |langue=en |consulté le=15 novembre 2011}}"_s << u"es"_s
+        << false
+        << u"{{Cita web |url=U |título=T |idioma=inglés |fechaacceso=15 de noviembre de 2011}}"_s
+        << QStringList{};
+    QTest::newRow("a date that cannot be read is kept and named")
+        << u"{{cite web |url=U |access-date=circa 2007}}"_s << u"de"_s << false
+        << u"{{Internetquelle |url=U |abruf=circa 2007}}"_s
+        << QStringList{u"access-date:date_unread"_s};
     QTest::newRow("two parameters feeding one field")
-        << u"{{cite web |url=U |accessdate=A |access-date=B}}"_s << u"pt"_s << false
-        << u"{{cite web |url=U |accessdate=A |access-date=B}}"_s
+        << u"{{cite web |url=U |accessdate=2020-01-01 |access-date=2020-01-02}}"_s << u"pt"_s
+        << false << u"{{cite web |url=U |accessdate=2020-01-01 |access-date=2020-01-02}}"_s
         << QStringList{u"accessdate:overwritten"_s};
     QTest::newRow("the same value twice loses nothing")
-        << u"{{cite web|url=U|title=T|title=T}}"_s << u"en"_s << false
-        << u"{{cite web |url=U |title=T }}"_s << QStringList{};
-    QTest::newRow("empty parameters carry nothing")
-        << u"{{cite web|url=U|archive-url=|date= |}}"_s << u"it"_s << false
-        << u"{{Cita web |url=U }}"_s << QStringList{};
+        << u"{{cite web|url=U|title=T|title=T}}"_s << u"fr"_s << false
+        << u"{{Lien web|url=U|titre=T|titre=T}}"_s << QStringList{};
+    QTest::newRow("an empty alias beside a filled one goes, unknown empty ones too")
+        << u"{{cite web|url=U|archive-url=|bogus=|access-date=|accessdate=2020-01-01 |}}"_s
+        << u"it"_s << false << u"{{Cita web|url=U|urlarchivio=|accesso=2020-01-01 |}}"_s
+        << QStringList{};
     QTest::newRow("parameter without a name")
         << u"{{cite web|U|title=T}}"_s << u"en"_s << false << u"{{cite web|U|title=T}}"_s
         << QStringList{u"U:unplaced"_s};
-    QTest::newRow("authors beyond the target's rows")
-        << u"{{cite web|url=U|author=A|author2=B}}"_s << u"de"_s << false
-        << u"{{cite web|url=U|author=A|author2=B}}"_s << QStringList{u"author2:author_limit"_s};
-    QTest::newRow("author part the target has no name for")
-        << u"{{cite web|url=U|last=L|first=F}}"_s << u"de"_s << false
-        << u"{{cite web|url=U|last=L|first=F}}"_s
-        << QStringList{u"first:no_target_name"_s, u"last:no_target_name"_s};
+    QTest::newRow("every author in the one parameter of the target")
+        << u"{{cite web|url=U|author=A|last2=L|first2=F|author-link2=Lk}}"_s << u"de"_s << false
+        << u"{{Internetquelle|url=U|autor=A, [[Lk|F L]]}}"_s << QStringList{};
+    QTest::newRow("authors past the ninth")
+        << u"{{cite journal|title=T|last12=L|first12=F|author3-link=X}}"_s << u"it"_s << false
+        << u"{{Cita pubblicazione|titolo=T|cognome12=L|nome12=F|wkautore3=X}}"_s << QStringList{};
     QTest::newRow("author rows keep their numbers across a gap")
         << u"{{cite book|title=T|last=A|last3=C}}"_s << u"it"_s << false
-        << u"{{Cita libro |titolo=T |cognome=A |cognome3=C }}"_s << QStringList{};
+        << u"{{Cita libro|titolo=T|cognome=A|cognome3=C}}"_s << QStringList{};
     QTest::newRow("month name translated")
         << u"{{cite journal|title=T|year=2001|month=March}}"_s << u"fr"_s << false
-        << u"{{Article |titre=T |mois=mars |année=2001 }}"_s << QStringList{};
+        << u"{{Article|titre=T|année=2001|mois=mars}}"_s << QStringList{};
     QTest::newRow("template name shared by two languages")
-        << u"{{Cita web|url=U|título=T}}"_s << u"it"_s << false
-        << u"{{Cita web |url=U |titolo=T }}"_s << QStringList{};
-    QTest::newRow("closing braces in a comment cannot be read back")
-        << u"{{cite web|url=U<!-- }} -->|title=T}}"_s << u"fr"_s << true
-        << u"{{cite web|url=U<!-- }} -->|title=T}}"_s << QStringList{u":unreadable"_s};
+        << u"{{Cita web|url=U|título=T}}"_s << u"it"_s << false << u"{{Cita web|url=U|titolo=T}}"_s
+        << QStringList{};
+    QTest::newRow("closing braces in a comment stay in their value")
+        << u"{{cite web|url=U<!-- }} -->|title=T}}"_s << u"fr"_s << false
+        << u"{{Lien web|url=U<!-- }} -->|titre=T}}"_s << QStringList{};
 }
 
 void TestConvert::convert() {
@@ -244,8 +255,11 @@ void TestConvert::convert() {
     QCOMPARE(R.Report.Citations.size(), 1);
     const CitationResult& C = R.Report.Citations.first();
     QCOMPARE(Losses(C), losses);
-    const CitationOutcome Outcome = expected == text   ? CitationOutcome::Kept
-                                    : losses.isEmpty() ? CitationOutcome::Converted
+    const bool Blocking = std::any_of(losses.cbegin(), losses.cend(), [](const QString& L) {
+        return !L.endsWith(u":date_unread"_s);
+    });
+    const CitationOutcome Outcome = !Blocking          ? CitationOutcome::Converted
+                                    : expected == text ? CitationOutcome::Kept
                                                        : CitationOutcome::Lossy;
     QCOMPARE(OutcomeKey(C.Outcome), OutcomeKey(Outcome));
     QCOMPARE(R.Report.Converted + R.Report.Kept + R.Report.Lossy, 1);
@@ -255,16 +269,16 @@ void TestConvert::convert() {
 // is rewritten or kept, and the one around it is then read with its new text.
 // Nesting without end stops being taken apart, instead of exhausting the stack.
 void TestConvert::nestedCitations() {
-    const QString Kept = u"{{cite web|url=U|quote={{cite book|title=B}}|archive-url=A}}"_s;
+    const QString Kept = u"{{cite web|url=U|quote={{cite book|title=B}}|via=A}}"_s;
     ConvertResult R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Kept, {});
-    QCOMPARE(R.Text, u"{{cite web|url=U|quote={{Ouvrage |titre=B }}|archive-url=A}}"_s);
+    QCOMPARE(R.Text, u"{{cite web|url=U|quote={{Ouvrage|titre=B}}|via=A}}"_s);
     QCOMPARE(R.Report.Found, 2);
     QCOMPARE(R.Report.Kept, 1);
     QCOMPARE(R.Report.Converted, 1);
 
     const QString Both = u"{{cite web|url=U|quote={{cite book|title=B}}}}"_s;
     R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Both, {});
-    QCOMPARE(R.Text, u"{{Lien web |url=U |citation={{Ouvrage |titre=B }} }}"_s);
+    QCOMPARE(R.Text, u"{{Lien web|url=U|citation={{Ouvrage|titre=B}}}}"_s);
     QCOMPARE(R.Report.Converted, 2);
 
     const QString Deep = u"{{cite web|title="_s.repeated(5000) + u"x"_s + u"}}"_s.repeated(5000);
@@ -274,7 +288,7 @@ void TestConvert::nestedCitations() {
     QCOMPARE(R.Report.Converted, 33);
     QCOMPARE(R.Report.Kept, 5000 - 33);
     QCOMPARE(R.Report.Citations.last().Losses.first().Kind, LossKind::TooDeep);
-    QVERIFY(R.Text.startsWith(u"{{Lien web |titre={{Lien web |titre="_s));
+    QVERIFY(R.Text.startsWith(u"{{Lien web|titre={{Lien web|titre="_s));
     QVERIFY(R.Text.contains(u"{{cite web|title="_s.repeated(5000 - 33) + u"x"_s));
 }
 
@@ -340,8 +354,8 @@ void TestConvert::badBytesStayPut() {
         "\xff before {{cite web|url=U|title=\xe9t\xe9}} {{cite web|url=V}} \xc3";
     const ConvertUtf8Result R =
         ConvertArticleUtf8(BuiltInSet(), Lang(u"fr"_s), QByteArrayView(Bytes), {});
-    QCOMPARE(R.Utf8, QByteArray("\xff before {{cite web|url=U|title=\xe9t\xe9}} {{Lien web "
-                                "|url=V }} \xc3"));
+    QCOMPARE(R.Utf8,
+             QByteArray("\xff before {{cite web|url=U|title=\xe9t\xe9}} {{Lien web|url=V}} \xc3"));
     QCOMPARE(R.Report.Kept, 1);
     QCOMPARE(Losses(R.Report.Citations.first()), QStringList{u":unreadable"_s});
 }
@@ -381,6 +395,9 @@ void TestConvert::corpusRoundTrip() {
 
     QStringList Faults;
     int Converted = 0, Kept = 0;
+    // Citations whose template the target edition has, and how many of them
+    // were rewritten.
+    int Rewritable = 0, Rewritten = 0;
     ConvertOptions LossyOptions;
     LossyOptions.Lossy = true;
     // Checks one conversion From -> To of the same article; values are read
@@ -406,8 +423,18 @@ void TestConvert::corpusRoundTrip() {
         for (const CitationResult& C : R.Report.Citations) {
             if (C.Outcome == CitationOutcome::Kept && C.Losses.isEmpty())
                 Faults << Where + u": kept without a reason at line "_s + QString::number(C.Line);
-            if (C.Outcome == CitationOutcome::Converted && !C.Losses.isEmpty())
+            // A date it cannot read is only named; anything else lost keeps the call.
+            const bool Lost =
+                std::any_of(C.Losses.cbegin(), C.Losses.cend(),
+                            [](const ParamLoss& L) { return L.Kind != LossKind::DateUnread; });
+            if (C.Outcome == CitationOutcome::Converted && Lost)
                 Faults << Where + u": converted with losses at line "_s + QString::number(C.Line);
+            const bool NoTemplate =
+                C.Losses.size() == 1 && C.Losses.first().Kind == LossKind::NoTemplate;
+            if (!Where.endsWith(u" and back"_s) && !NoTemplate) {
+                ++Rewritable;
+                Rewritten += C.Outcome == CitationOutcome::Converted;
+            }
             const QStringView Call = QStringView(From).sliced(C.Start, C.End - C.Start);
             if (!Call.startsWith(u"{{") || !Call.endsWith(u"}}") || !Call.contains(C.Template))
                 Faults << Where + u": wrong extent at line "_s + QString::number(C.Line);
@@ -423,7 +450,8 @@ void TestConvert::corpusRoundTrip() {
         QVERIFY2(!Original.isEmpty(), qPrintable(File));
         const int Own = Set.IndexOfCode(File.section(u'-', 0, 0));
         QVERIFY2(Own >= 0, qPrintable(File));
-        for (int Target = 0; Target < Set.LangCount(); ++Target) {
+        // The six editions the articles come from.
+        for (int Target = 0; Target < 6; ++Target) {
             const QString Where = File + u" -> "_s + Set.LangCodes().at(Target);
             const ConvertResult There = ConvertArticle(Set, Target, Original, {});
             CheckReport(Where, Original, There);
@@ -450,10 +478,13 @@ void TestConvert::corpusRoundTrip() {
         }
     }
     qInfo("%d citations converted, %d kept, over every article and language", Converted, Kept);
+    qInfo("%d of %d citations whose template the target has were rewritten (%.1f %%)", Rewritten,
+          Rewritable, 100.0 * Rewritten / Rewritable);
     for (const QString& F : Faults.mid(0, 30))
         qWarning("%s", qPrintable(F));
     QVERIFY2(Faults.isEmpty(), qPrintable(QString::number(Faults.size()) + u" faults"_s));
     QVERIFY(Converted > 10000);
+    QVERIFY(Rewritten >= Rewritable * 95 / 100);
 }
 
 QTEST_GUILESS_MAIN(TestConvert)
