@@ -172,6 +172,22 @@ void TestCitationimport::import_data() {
         << u"{{cite web|month=April}}"_s << u"it"_s << u"web"_s << u"en"_s << u"month=April"_s
         << QString();
 
+    QTest::newRow("bars and equals signs in a comment")
+        << u"{{cite web|url=u<!-- |title=x -->|title<!-- = -->=T|title=V}}"_s << u"en"_s << u"web"_s
+        << u"en"_s << u"url=u<!-- |title=x -->\ntitle=V"_s << u"title<!-- = --> = T"_s;
+    QTest::newRow("closing braces in a comment")
+        << u"<ref>{{cite web|url=u<!-- }} -->|title=T}}</ref>"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u<!-- }} -->\ntitle=T"_s << QString();
+    QTest::newRow("bars and braces in nowiki")
+        << u"{{cite web|title=a<nowiki>|}}</nowiki>b|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u\ntitle=a<nowiki>|}}</nowiki>b"_s << QString();
+    QTest::newRow("template parameters stay whole")
+        << u"{{cite web|title={{{1|x}}}|url={{{url|}}}}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url={{{url|}}}\ntitle={{{1|x}}}"_s << QString();
+    QTest::newRow("an equals sign in a nested call is no name")
+        << u"{{cite web|{{x|a=b}}|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s
+        << u"{{x|a=b}} = "_s;
+
     QTest::newRow("nested call stays whole")
         << u"{{cite web |title={{lang|fr|Paris}} |url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
         << u"url=u\ntitle={{lang|fr|Paris}}"_s << QString();
