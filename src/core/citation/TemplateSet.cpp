@@ -6,6 +6,7 @@
 
 #include "base/CitomatError.h"
 #include "base/Translation.h"
+#include "citation/TemplateName.h"
 #include "files/TypedIniFile.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,7 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
     FLangNames.clear();
     FLangCodes.clear();
     FMonthLists.clear();
+    FPrefixes.clear();
     for (RecordList& List : FRecords)
         List.clear();
 
@@ -27,6 +29,7 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
         const QString Name = Colon < 0 ? QString() : Entry.mid(Colon + 1);
         FLangCodes.append(Code);
         FMonthLists.append(MIF.ReadString(u"Months"_s, Code, QString()));
+        AddPrefixes(MIF.ReadString(u"Edition-"_s + Code, u"prefixes"_s, QString()));
         FLangNames[I] = Name;
         for (int K = 0; K < CiteKindCount; ++K) {
             std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(K));
@@ -39,14 +42,13 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
 
 // A template name that several languages use cannot tell the language on import
 // by itself; such records are marked so that import weighs the parameters too.
-// Names are grouped by their case-folded form, which is what HasTemplateName compares,
-// so a file with thousands of languages is marked in linear time.
+// Names are grouped by their keys, which is what HasTemplateName compares, so a
+// file with thousands of languages is marked in linear time.
 void TemplateSet::MarkSharedNames() {
     for (RecordList& List : FRecords) {
-        QHash<QString, qsizetype> FirstOwner; // folded name -> first record using it
+        QHash<QString, qsizetype> FirstOwner; // name key -> first record using it
         for (size_t J = 0; J < List.size(); ++J) {
-            for (const QString& Name : List[J]->TemplateNames()) {
-                const QString Key = Name.toCaseFolded();
+            for (const QString& Key : List[J]->TemplateKeys()) {
                 const auto It = FirstOwner.constFind(Key);
                 if (It == FirstOwner.cend()) {
                     FirstOwner.insert(Key, qsizetype(J));
@@ -56,6 +58,18 @@ void TemplateSet::MarkSharedNames() {
                 }
             }
         }
+    }
+}
+
+// List holds namespace names separated by ";", each possibly written with its
+// colon.
+void TemplateSet::AddPrefixes(const QString& List) {
+    for (const QString& Name : List.split(u';')) {
+        QString Key = TemplateNameKey(Name);
+        if (Key.endsWith(u':'))
+            Key = TemplateNameKey(Key.chopped(1));
+        if (!Key.isEmpty() && !FPrefixes.contains(Key))
+            FPrefixes.append(Key);
     }
 }
 

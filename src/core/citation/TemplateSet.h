@@ -39,15 +39,21 @@ public:
     const CitationRecord& Rec(CiteKind Kind, int Lang) const;
     // Index of the language with this code (exact), or -1.
     int IndexOfCode(const QString& Code) const;
+    // The local names of the template namespace, from the "prefixes" key of
+    // every edition section, as TemplateNameKey keys: what a template name may be
+    // prefixed with besides "Template:".
+    const QStringList& NamespacePrefixes() const { return FPrefixes; }
 
     // The message used wherever a language is needed but none can be selected.
     static QString NoLanguageMessage();
 
 private:
     void MarkSharedNames();
+    void AddPrefixes(const QString& List);
 
     QStringList FLangNames;
     QStringList FLangCodes;
     QStringList FMonthLists;
+    QStringList FPrefixes;
     RecordList FRecords[CiteKindCount];
 };

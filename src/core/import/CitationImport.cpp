@@ -10,6 +10,7 @@
 
 #include "citation/AuthorTable.h"
 #include "citation/ParamNames.h"
+#include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
 #include "text/TextUtil.h"
@@ -148,8 +149,8 @@ private:
     const int FLang;
     const ValueRecords& FValues;
     ParamNamesCache& FNames;
-    QString FS;    // the call without its braces; the views below point into it
-    QString FName; // the template name as written
+    QString FS;   // the call without its braces; the views below point into it
+    QString FKey; // the template name's key
     std::vector<ParamText> FParams;
     ImportResult FResult;
 };
@@ -190,7 +191,7 @@ ImportResult Importer::Run(const QString& Text) {
     FS = TrimBlanks(S);
     CallScanner Scan(FS);
     CallScanner::Stop Stop = Scan.Next(0, false);
-    FName = TrimBlanksView(QStringView(FS).first(Stop.At)).toString();
+    FKey = TemplateNameKey(QStringView(FS).first(Stop.At), FSet.NamespacePrefixes());
     while (Stop.Kind == CallScanner::StopKind::Bar && Stop.At + 1 < FS.size()) {
         const qsizetype Start = Stop.At + 1;
         Stop = Scan.Next(Start, false);
@@ -211,7 +212,7 @@ ImportResult Importer::Run(const QString& Text) {
 bool Importer::ImportKind(CiteKind Kind) {
     const RecordList& Recs = FSet.Records(Kind);
     for (size_t I = 0; I < Recs.size(); ++I) {
-        if (Recs[I]->HasTemplateName(FName)) {
+        if (Recs[I]->HasTemplateKey(FKey)) {
             Fill(Kind, ChooseSource(Kind, int(I)));
             return true;
         }
@@ -229,7 +230,7 @@ int Importer::ChooseSource(CiteKind Kind, int First) const {
     int BestCount = CountUnknown(*Recs[size_t(First)]);
     for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
         const CitationRecord& R = *Recs[J];
-        if (!R.OtherRec || !R.HasTemplateName(FName))
+        if (!R.OtherRec || !R.HasTemplateKey(FKey))
             continue;
         const int Count = CountUnknown(R);
         if (Count < BestCount) {

@@ -33,7 +33,8 @@ const QString Vocabulary =
     "last=nom\nfirst=prénom\n"
     "[CiteWeb-es]\nini=Cita web\nurl=url\ntitle=título\nmonth=mes\nlast=apellido\n"
     "first=nombre\n"
-    "[CiteWeb-it]\nini=cita WEB\nurl=url\ntitle=titolo\nmonth=mese\nlast=cognome\nfirst=nome\n"_s;
+    "[CiteWeb-it]\nini=cita WEB\nurl=url\ntitle=titolo\nmonth=mese\nlast=cognome\nfirst=nome\n"
+    "[Edition-fr]\nprefixes=Modèle\n"_s;
 
 // Values and staged authors of a record as lines: "label=value", "N: f|l|a|k".
 QString Describe(const CitationRecord& V) {
@@ -105,8 +106,6 @@ void TestCitationimport::import_data() {
 
     QTest::newRow("template name in other letter case")
         << u"{{Cite Web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
-    QTest::newRow("doubled inner space is another name")
-        << u"{{cite  web|url=u}}"_s << u"en"_s << QString() << QString() << QString() << QString();
     QTest::newRow("text before the braces") << u"See {{cite web|url=u}}"_s << u"en"_s << QString()
                                             << QString() << QString() << QString();
     QTest::newRow("spaces and line breaks are free")
@@ -187,6 +186,28 @@ void TestCitationimport::import_data() {
     QTest::newRow("an equals sign in a nested call is no name")
         << u"{{cite web|{{x|a=b}}|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s
         << u"{{x|a=b}} = "_s;
+
+    QTest::newRow("name: underscores and runs of blanks are one space")
+        << u"{{ Cite_web |url=u}} "_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
+    QTest::newRow("name: doubled inner space and a tab")
+        << u"{{cite  \t web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
+    QTest::newRow("name: the template namespace, in any letter case")
+        << u"{{template : Cite web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s
+        << QString();
+    QTest::newRow("name: an edition's own namespace name")
+        << u"{{Modèle:Lien web|url=u}}"_s << u"en"_s << u"web"_s << u"fr"_s << u"url=u"_s
+        << QString();
+    QTest::newRow("name: comment after and inside it, bar in the comment")
+        << u"{{cite <!-- | -->web<!-- x -->\n|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u"_s << QString();
+    QTest::newRow("name: a page of the main namespace is no template")
+        << u"{{:cite web|url=u}}"_s << u"en"_s << QString() << QString() << QString() << QString();
+    QTest::newRow("name: another namespace is no template")
+        << u"{{Vorlage:cite web|url=u}}"_s << u"en"_s << QString() << QString() << QString()
+        << QString();
+    QTest::newRow("name: a longer name is another")
+        << u"{{cite webbing|url=u}}"_s << u"en"_s << QString() << QString() << QString()
+        << QString();
 
     QTest::newRow("nested call stays whole")
         << u"{{cite web |title={{lang|fr|Paris}} |url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
