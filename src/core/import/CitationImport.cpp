@@ -260,18 +260,24 @@ void Importer::Fill(CiteKind Kind, int L) {
 
     const ParamNames& Names = FNames.Of(R);
     const bool Translate = L != FLang && FLang >= 0 && FLang < FSet.LangCount() && R.month >= 0;
+    // A later parameter for the same field replaces the value, unless it is
+    // empty: an empty alias left in a citation never wipes the filled one.
+    auto Put = [](QString& Field, QString Value) {
+        if (!Value.isEmpty() || Field.isEmpty())
+            Field = std::move(Value);
+    };
     for (const auto& [Name, Value] : FParams) {
         const ParamSlot Slot = Names.Resolve(Name);
         if (Slot.Label >= 0) {
             QString v = TrimBlanksView(Value).toString();
             if (Translate && Slot.Label == R.month && !v.isEmpty() && !IsDigitChar(v.front()))
                 v = TranslateMonth(FSet, L, FLang, v);
-            V.Values()[Slot.Label] = v;
+            Put(V.Values()[Slot.Label], std::move(v));
             continue;
         }
         // There is no row 0: "last0" is reported, not stored.
         if (Slot.Placed()) {
-            V.PreGrid[size_t(Slot.Row)][Slot.Part] = TrimBlanksView(Value).toString();
+            Put(V.PreGrid[size_t(Slot.Row)][Slot.Part], TrimBlanksView(Value).toString());
             continue;
         }
         FResult.NotFound.append({Name.toString(), Value.toString()});

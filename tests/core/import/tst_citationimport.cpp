@@ -209,6 +209,16 @@ void TestCitationimport::import_data() {
         << u"{{cite webbing|url=u}}"_s << u"en"_s << QString() << QString() << QString()
         << QString();
 
+    QTest::newRow("an empty alias keeps the filled one")
+        << u"{{cite web|access-date=2020-01-01 |accessdate= |url=u|URL=}}"_s << u"en"_s << u"web"_s
+        << u"en"_s << u"url=u\naccessdate=2020-01-01"_s << QString();
+    QTest::newRow("an empty alias before the filled one")
+        << u"{{cite web|accessdate=|access-date=2020}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"accessdate=2020"_s << QString();
+    QTest::newRow("an empty author part keeps the filled one")
+        << u"{{cite web|last=Doe|surname=|given2=J|first2= }}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"1: |Doe||\n2: J|||"_s << QString();
+
     QTest::newRow("nested call stays whole")
         << u"{{cite web |title={{lang|fr|Paris}} |url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
         << u"url=u\ntitle={{lang|fr|Paris}}"_s << QString();
