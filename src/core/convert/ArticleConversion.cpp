@@ -238,7 +238,7 @@ int CallConverter::ChooseSource(CiteKind Kind, int First, const QString& Name,
     int Best = First;
     int BestCount = CountUnknown(Kind, First, Rd);
     for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
-        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name))
+        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name, FSet.NamespacePrefixes()))
             continue;
         const int Count = CountUnknown(Kind, int(J), Rd);
         if (Count < BestCount) {
@@ -279,7 +279,7 @@ bool CallConverter::Read(QStringView Call, CallReading& Rd) {
         for (int K = 0; K < CiteKindCount && Name.Kind < 0; ++K) {
             const RecordList& Recs = FSet.Records(CiteKind(K));
             for (size_t I = 0; I < Recs.size(); ++I) {
-                if (Recs[I]->HasTemplateName(Name.Text)) {
+                if (Recs[I]->HasTemplateName(Name.Text, FSet.NamespacePrefixes())) {
                     Name.Kind = K;
                     Name.First = int(I);
                     break;
@@ -311,7 +311,10 @@ void CallConverter::Weigh(CallReading& Rd) {
     QVarLengthArray<FedField, 16> Fields(Labels);
     std::array<std::array<FedField, AuthorPartCount>, PreGridRows> Authors;
     auto Feed = [&](FedField& Fed, const CallParam& P) {
-        // The import keeps the later of two values for one field.
+        // The import keeps the later of two values for one field, unless the
+        // later one is empty.
+        if (P.Value.isEmpty() && !Fed.Value.isEmpty())
+            return;
         if (!Fed.Value.isEmpty() && Fed.Value != P.Value)
             Lose(LossKind::Overwritten, Fed.Param);
         Fed = {P.Name, P.Value};

@@ -142,6 +142,7 @@ private slots:
     void badBytesStayPut();
     void progressCanStop();
     void unknownTarget();
+    void namespacePrefixes();
     void corpusRoundTrip();
 };
 
@@ -181,6 +182,12 @@ void TestConvert::convert_data() {
         << u"{{cite web |url=U |accessdate=A |access-date=B}}"_s << u"pt"_s << false
         << u"{{cite web |url=U |accessdate=A |access-date=B}}"_s
         << QStringList{u"accessdate:overwritten"_s};
+    QTest::newRow("an empty alias after the filled one loses nothing")
+        << u"{{cite web |url=U |accessdate=A |access-date= }}"_s << u"fr"_s << false
+        << u"{{Lien web |url=U |consulté le=A }}"_s << QStringList{};
+    QTest::newRow("a name as the wiki reads it")
+        << u"{{ Template:Cite_web<!-- c --> |url=U}}"_s << u"fr"_s << false
+        << u"{{Lien web |url=U }}"_s << QStringList{};
     QTest::newRow("the same value twice loses nothing")
         << u"{{cite web|url=U|title=T|title=T}}"_s << u"en"_s << false
         << u"{{cite web |url=U |title=T }}"_s << QStringList{};
@@ -346,6 +353,20 @@ void TestConvert::progressCanStop() {
                                                  [](qsizetype D, qsizetype) { return D < 500; });
     QVERIFY(Stopped.Cancelled);
     QVERIFY(Stopped.Text.isEmpty());
+}
+
+// A name with an edition's own namespace prefix is read through it.
+void TestConvert::namespacePrefixes() {
+    TypedIniFile Ini{QString()};
+    Ini.SetText(u"[Languages]\nLangsCount=2\nLangs0=de:Deutsch\nLangs1=en:English\n"
+                u"[Edition-de]\nprefixes=Vorlage\n"
+                u"[CiteWeb-de]\nini=Internetquelle\nurl=url\n"
+                u"[CiteWeb-en]\nini=cite web\nurl=url\n"_s);
+    TemplateSet Set;
+    Set.Load(Ini);
+    const ConvertResult R = ConvertArticle(Set, 1, u"x {{Vorlage:Internetquelle|url=U}}"_s, {});
+    QCOMPARE(R.Text, u"x {{cite web |url=U }}"_s);
+    QCOMPARE(R.Report.Converted, 1);
 }
 
 void TestConvert::unknownTarget() {
