@@ -3,6 +3,7 @@
 #include "citation/TemplateSet.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "base/CitomatError.h"
 #include "base/Translation.h"
@@ -10,6 +11,29 @@
 #include "files/TypedIniFile.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Adds to Prefixes the keys of the namespace names in List, separated by ";",
+// each possibly written with its colon; Known holds the keys added before.
+// Every edition has a name or two; a broken file with far more than all of them
+// together stops adding, so that it cannot make each name lookup slow.
+void AddPrefixes(QStringList& Prefixes, QSet<QString>& Known, const QString& List) {
+    constexpr qsizetype MaxPrefixes = 1000;
+    for (const QString& Name : List.split(u';', Qt::SkipEmptyParts)) {
+        if (Prefixes.size() >= MaxPrefixes)
+            return;
+        QString Key = TemplateNameKey(Name);
+        if (Key.endsWith(u':'))
+            Key = TemplateNameKey(Key.chopped(1));
+        if (!Key.isEmpty() && !Known.contains(Key)) {
+            Known.insert(Key);
+            Prefixes.append(Key);
+        }
+    }
+}
+
+} // namespace
 
 void TemplateSet::Load(const TypedIniFile& MIF) {
     FLangNames.clear();
@@ -19,6 +43,7 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
     for (RecordList& List : FRecords)
         List.clear();
 
+    QSet<QString> KnownPrefixes;
     MIF.ReadStrings(u"Languages"_s, u"Langs"_s, FLangNames);
     if (FLangNames.size() > MaxLangs)
         FLangNames.resize(MaxLangs);
@@ -29,7 +54,8 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
         const QString Name = Colon < 0 ? QString() : Entry.mid(Colon + 1);
         FLangCodes.append(Code);
         FMonthLists.append(MIF.ReadString(u"Months"_s, Code, QString()));
-        AddPrefixes(MIF.ReadString(u"Edition-"_s + Code, u"prefixes"_s, QString()));
+        AddPrefixes(FPrefixes, KnownPrefixes,
+                    MIF.ReadString(u"Edition-"_s + Code, u"prefixes"_s, QString()));
         FLangNames[I] = Name;
         for (int K = 0; K < CiteKindCount; ++K) {
             std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(K));
@@ -58,18 +84,6 @@ void TemplateSet::MarkSharedNames() {
                 }
             }
         }
-    }
-}
-
-// List holds namespace names separated by ";", each possibly written with its
-// colon.
-void TemplateSet::AddPrefixes(const QString& List) {
-    for (const QString& Name : List.split(u';')) {
-        QString Key = TemplateNameKey(Name);
-        if (Key.endsWith(u':'))
-            Key = TemplateNameKey(Key.chopped(1));
-        if (!Key.isEmpty() && !FPrefixes.contains(Key))
-            FPrefixes.append(Key);
     }
 }
 

@@ -49,7 +49,6 @@ public:
 
 private:
     void MarkSharedNames();
-    void AddPrefixes(const QString& List);
 
     QStringList FLangNames;
     QStringList FLangCodes;
