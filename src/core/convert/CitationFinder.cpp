@@ -38,15 +38,37 @@ constexpr SpecialChars Specials;
 
 // Tags that matter to the walk. Verbatim tags hide their content; the content of
 // a group tag is read, but pairs only within itself, as the wiki reads it apart.
+// The extension tags here are those the call splitter hides too, so that a call
+// found here is one whole call to it.
 struct TagInfo {
     const char* Name;
     qsizetype Length;
     bool Group;
 };
 constexpr TagInfo Tags[] = {
-    {"ref", 3, true},   {"references", 10, true},       {"gallery", 7, true},
-    {"poem", 4, true},  {"nowiki", 6, false},           {"pre", 3, false},
-    {"math", 4, false}, {"syntaxhighlight", 15, false}, {"source", 6, false},
+    {"ref", 3, true},
+    {"references", 10, true},
+    {"gallery", 7, true},
+    {"poem", 4, true},
+    {"indicator", 9, true},
+    {"nowiki", 6, false},
+    {"pre", 3, false},
+    {"math", 4, false},
+    {"chem", 4, false},
+    {"ce", 2, false},
+    {"syntaxhighlight", 15, false},
+    {"source", 6, false},
+    {"score", 5, false},
+    {"timeline", 8, false},
+    {"hiero", 5, false},
+    {"imagemap", 8, false},
+    {"templatedata", 12, false},
+    {"templatestyles", 14, false},
+    {"graph", 5, false},
+    {"mapframe", 8, false},
+    {"maplink", 7, false},
+    {"inputbox", 8, false},
+    {"categorytree", 12, false},
     {"code", 4, false},
 };
 constexpr int TagCount = int(std::size(Tags));

@@ -102,6 +102,10 @@ void TestCitationfinder::find_data() {
                u"</math ><syntaxhighlight lang=\"text\">"_s + Web + u"</syntaxhighlight>"_s +
                u"<source>"_s + Web + u"</source><code>"_s + Web + u"</code>"_s + Book
         << QStringList{Book};
+    QTest::newRow("extension tags hide as the splitter hides")
+        << u"<chem>"_s + Web + u"</chem><score>"_s + Web + u"</score>"_s +
+               u"{{cite web|title=<ce>}}</ce>|url=u}}"_s
+        << QStringList{u"{{cite web|title=<ce>}}</ce>|url=u}}"_s};
     QTest::newRow("empty verbatim element hides nothing")
         << u"<nowiki/>"_s + Web + u"<nowiki />"_s + Book << QStringList{Web, Book};
     QTest::newRow("tags that only begin like a known one")
