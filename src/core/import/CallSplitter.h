@@ -79,6 +79,7 @@ private:
     qsizetype FOwn; // the call's own opening braces still unpaired
     std::vector<Piece> FStack;
     qsizetype FNoGtFrom; // no ">" at or after this position
-    std::vector<qsizetype>
-        FNoCloseFrom; // per tag: no closing tag at or after this; empty: none yet
+    // Per hiding tag: no closing tag at or after this position; empty until one
+    // is found never closed.
+    std::vector<qsizetype> FNoCloseFrom;
 };
