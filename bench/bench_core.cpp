@@ -1,6 +1,7 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Benchmarks of the core: reading the built-in template file and rendering.
+// Benchmarks of the core: reading the built-in template file, rendering,
+// importing and taking calls apart.
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include "citation/AuthorTable.h"
 #include "citation/TemplateSet.h"
 #include "files/TypedIniFile.h"
+#include "import/CallSplitter.h"
 #include "import/CitationImport.h"
 #include "text/TextUtil.h"
 #include "text/WikiDate.h"
@@ -129,6 +131,26 @@ void BM_ReadDates(benchmark::State& State) {
     State.SetItemsProcessed(State.iterations() * Dates.size());
 }
 BENCHMARK(BM_ReadDates)->Unit(benchmark::kMicrosecond);
+
+// Every citation of the corpus taken apart with its extents, as the in-place
+// conversion does: the splitting scan's throughput on real wikitext.
+void BM_SplitCorpusCalls(benchmark::State& State) {
+    QStringList Calls;
+    QFile File(QStringLiteral(CITOMAT_CORPUS));
+    if (File.open(QIODevice::ReadOnly))
+        while (!File.atEnd())
+            Calls << QJsonDocument::fromJson(File.readLine()).object().value(u"text"_s).toString();
+    qsizetype Units = 0;
+    for (const QString& Call : Calls)
+        Units += Call.size();
+    CallLayout Layout;
+    for (auto _ : State)
+        for (const QString& Call : Calls)
+            benchmark::DoNotOptimize(SplitCall(Call, Layout));
+    State.SetBytesProcessed(int64_t(State.iterations()) * Units * 2);
+    State.SetLabel(std::to_string(Calls.size()) + " calls");
+}
+BENCHMARK(BM_SplitCorpusCalls)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "convert/ArticleConversion.h"
 #include "convert/CitationFinder.h"
 #include "files/TypedIniFile.h"
+#include "import/CallSplitter.h"
 #include "import/CitationImport.h"
 #include "text/TextEncoding.h"
 #include "text/TextUtil.h"
@@ -383,6 +384,20 @@ void RunCiteImport(QByteArrayView Data) {
         const qsizetype Was = Pos;
         CiteImport::CutParameter(Text, Pos);
         Check(Pos > Was && Pos <= Text.size(), "CutParameter: no progress");
+    }
+    CallLayout Layout;
+    if (SplitCall(Text, Layout)) {
+        Check(Layout.NameStart >= 2 && Layout.NameStart <= Layout.NameEnd,
+              "SplitCall: name outside the call");
+        qsizetype Before = Layout.NameEnd;
+        for (const CallPart& P : Layout.Params) {
+            Check(Before < P.Start && P.Start <= P.NameStart && P.NameStart <= P.NameEnd &&
+                      P.NameEnd <= P.ValueStart && P.ValueStart <= P.ValueEnd &&
+                      P.ValueEnd <= P.End && P.End <= Text.size() - 2 &&
+                      Text.at(P.Start - 1) == u'|',
+                  "SplitCall: parameter extents out of order");
+            Before = P.End;
+        }
     }
     QString S = Text;
     const qsizetype From = CiteImport::DeleteFirst(S, u"{{"_s);

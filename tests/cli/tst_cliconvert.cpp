@@ -51,15 +51,15 @@ QByteArray ReadFile(const QString& Path) {
 // one it can, and one hidden in a comment.
 const QByteArray Article =
     "== Notes ==\r\n"
-    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |archive-url=http://a.org "
+    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |via=http://a.org "
     "}}</ref>\r\n"
     "More.<ref>{{cite book\r\n |title=Book\r\n |last=Smith |first=J\r\n |year=2001\r\n}}</ref>\r\n"
     "<!-- {{cite web|url=x}} -->\r\n";
 const QByteArray ArticleInFrench =
     "== Notes ==\r\n"
-    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |archive-url=http://a.org "
+    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |via=http://a.org "
     "}}</ref>\r\n"
-    "More.<ref>{{Ouvrage |titre=Book |prénom=J |nom=Smith |année=2001 }}</ref>\r\n"
+    "More.<ref>{{Ouvrage\r\n |titre=Book\r\n |nom=Smith |prénom=J\r\n |année=2001\r\n}}</ref>\r\n"
     "<!-- {{cite web|url=x}} -->\r\n";
 
 } // namespace
@@ -88,8 +88,9 @@ void TestCliconvert::fileToFile() {
     QCOMPARE(R.Status, 0);
     QCOMPARE(R.Out, QByteArray());
     QCOMPARE(ReadFile(Out), ArticleInFrench);
-    QCOMPARE(R.Err, u"2 citations found, 1 converted to fr, 1 kept as they were\n"
-                    u"line 2: cite web: kept: archive-url (not a parameter of this template)\n"_s);
+    QCOMPARE(R.Err,
+             u"2 citations found, 1 converted to fr, 1 kept as they were\n"
+             u"line 2: cite web: kept: via (no parameter for it in the target language)\n"_s);
     QCOMPARE(ReadFile(In), Article);
 
     // Writing over the input is safe: it is read whole first.
@@ -101,12 +102,13 @@ void TestCliconvert::standardStreamsAndLossy() {
     const CliRun R = Run({u"--lossy"_s, u"--to"_s, u"fr"_s, u"-"_s}, Article);
     QCOMPARE(R.Status, 0);
     QByteArray Expected = ArticleInFrench;
-    Expected.replace("{{cite web |url=http://e.org |title=Example |archive-url=http://a.org }}",
+    Expected.replace("{{cite web |url=http://e.org |title=Example |via=http://a.org }}",
                      "{{Lien web |url=http://e.org |titre=Example }}");
     QCOMPARE(R.Out, Expected);
-    QCOMPARE(R.Err, u"2 citations found, 1 converted to fr, 0 kept as they were, 1 converted "
-                    u"with losses\n"
-                    u"line 2: cite web: lost: archive-url (not a parameter of this template)\n"_s);
+    QCOMPARE(R.Err,
+             u"2 citations found, 1 converted to fr, 0 kept as they were, 1 converted "
+             u"with losses\n"
+             u"line 2: cite web: lost: via (no parameter for it in the target language)\n"_s);
 }
 
 void TestCliconvert::jsonReport() {
@@ -117,20 +119,18 @@ void TestCliconvert::jsonReport() {
     QCOMPARE(Error.error, QJsonParseError::NoError);
     QCOMPARE(O.value(u"target"_s).toString(), u"de"_s);
     QCOMPARE(O.value(u"found"_s).toInt(), 2);
-    QCOMPARE(O.value(u"converted"_s).toInt(), 0);
-    QCOMPARE(O.value(u"kept"_s).toInt(), 2);
+    QCOMPARE(O.value(u"converted"_s).toInt(), 1);
+    QCOMPARE(O.value(u"kept"_s).toInt(), 1);
     const QJsonArray Citations = O.value(u"citations"_s).toArray();
-    QCOMPARE(Citations.size(), 2);
-    const QJsonObject Book = Citations.at(1).toObject();
-    QCOMPARE(Book.value(u"line"_s).toInt(), 3);
-    QCOMPARE(Book.value(u"template"_s).toString(), u"cite book"_s);
-    QCOMPARE(Book.value(u"outcome"_s).toString(), u"kept"_s);
-    // de writes neither first and last names nor a year.
-    QCOMPARE(QJsonDocument(Book.value(u"parameters"_s).toArray()).toJson(QJsonDocument::Compact),
-             QByteArray(R"([{"name":"year","reason":"no_target_name"},)"
-                        R"({"name":"first","reason":"no_target_name"},)"
-                        R"({"name":"last","reason":"no_target_name"}])"));
-    QCOMPARE(R.Out, Article);
+    QCOMPARE(Citations.size(), 1); // only the citations kept or with a note
+    const QJsonObject Web = Citations.at(0).toObject();
+    QCOMPARE(Web.value(u"line"_s).toInt(), 2);
+    QCOMPARE(Web.value(u"template"_s).toString(), u"cite web"_s);
+    QCOMPARE(Web.value(u"outcome"_s).toString(), u"kept"_s);
+    QCOMPARE(QJsonDocument(Web.value(u"parameters"_s).toArray()).toJson(QJsonDocument::Compact),
+             QByteArray(R"([{"name":"via","reason":"no_target_name"}])"));
+    // The book's authors join in Autor, its year goes into Datum.
+    QVERIFY(R.Out.contains("{{Literatur\r\n |Titel=Book\r\n |Autor=J Smith |Datum=2001\r\n}}"));
 }
 
 // Each input comes back in its own encoding; only the rewritten call changes.
@@ -143,24 +143,24 @@ void TestCliconvert::encodings_data() {
     const QByteArray Call = "{{cite web|url=U|title=Caf\xc3\xa9}}";
     QTest::newRow("UTF-8 with a byte-order mark")
         << QByteArray("\xEF\xBB\xBFx ") + Call << QString()
-        << QByteArray("\xEF\xBB\xBFx {{Lien web |url=U |titre=Caf\xc3\xa9 }}") << QString();
+        << QByteArray("\xEF\xBB\xBFx {{Lien web|url=U|titre=Caf\xc3\xa9}}") << QString();
     QTest::newRow("UTF-16 little-endian")
         << QByteArray("\xFF\xFE") +
                QByteArray(reinterpret_cast<const char*>(u"x {{cite web|url=U}}"), 40)
         << QString()
         << QByteArray("\xFF\xFE") +
-               QByteArray(reinterpret_cast<const char*>(u"x {{Lien web |url=U }}"), 44)
+               QByteArray(reinterpret_cast<const char*>(u"x {{Lien web|url=U}}"), 40)
         << QString();
     QTest::newRow("empty") << QByteArray() << QString() << QByteArray() << QString();
     QTest::newRow("only a byte-order mark")
         << QByteArray("\xEF\xBB\xBF") << QString() << QByteArray("\xEF\xBB\xBF") << QString();
     QTest::newRow("Windows-1252 stays Windows-1252")
         << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << QString()
-        << QByteArray("caf\xe9 {{Lien web |url=U |titre=\xe9t\xe9 }}") << QString();
+        << QByteArray("caf\xe9 {{Lien web|url=U|titre=\xe9t\xe9}}") << QString();
     QTest::newRow("Windows-1252 that cannot hold the new names")
         << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << u"pl"_s
         << QByteArray("\xEF\xBB\xBF"
-                      "caf\xc3\xa9 {{Cytuj stron\xc4\x99 |url=U |tytu\xc5\x82=\xc3\xa9t\xc3\xa9 }}")
+                      "caf\xc3\xa9 {{Cytuj stron\xc4\x99|url=U|tytu\xc5\x82=\xc3\xa9t\xc3\xa9}}")
         << u"written as UTF-8 with a byte-order mark"_s;
 }
 
@@ -251,8 +251,8 @@ void TestCliconvert::badInputLosesNothing() {
         "{{cite web|url=A <ref>{{cite web|url=B}}</ref> [[x {{cite web|url=C}}";
     const CliRun B = Run({u"--to"_s, u"fr"_s}, Broken);
     QCOMPARE(B.Status, 0);
-    QCOMPARE(B.Out, QByteArray("{{cite web|url=A <ref>{{Lien web |url=B }}</ref> [[x {{Lien web "
-                               "|url=C }}"));
+    QCOMPARE(B.Out,
+             QByteArray("{{cite web|url=A <ref>{{Lien web|url=B}}</ref> [[x {{Lien web|url=C}}"));
 }
 
 // An output that is not a plain file (a pipe here, a device such as /dev/null
@@ -300,7 +300,7 @@ void TestCliconvert::realProcess() {
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(Cli.readAllStandardOutput(), QByteArray("{{Citar not\xc3\xad"
-                                                     "cia |url=U |t\xc3\xadtulo=T }}\n"));
+                                                     "cia|t\xc3\xadtulo=T|url=U}}\n"));
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"convert"_s, u"--to"_s, u"fr"_s, Dir.filePath(u"missing.wiki"_s)});

@@ -7,6 +7,7 @@
 #include "citation/FormlessRecord.h"
 #include "citation/JournalRecord.h"
 #include "citation/NewsRecord.h"
+#include "citation/TemplateName.h"
 #include "citation/WebRecord.h"
 #include "files/TypedIniFile.h"
 #include "text/TextUtil.h"
@@ -40,11 +41,16 @@ void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const
     FLang = Lang;
 
     FTemplateNames.clear();
+    FTemplateKeys.clear();
     QString Names = MIF.ReadString(Section, u"ini"_s, QString());
     while (!Names.isEmpty()) {
         const QString Name = NextToken(Names, u";"_s);
-        if (!Name.isEmpty())
-            FTemplateNames.append(Name);
+        if (Name.isEmpty())
+            continue;
+        FTemplateNames.append(Name);
+        const QString Key = TemplateNameKey(Name);
+        if (!Key.isEmpty() && !FTemplateKeys.contains(Key))
+            FTemplateKeys.append(Key);
     }
 
     FHelp = MIF.ReadString(Section, u"help"_s, QString());
@@ -115,11 +121,12 @@ void CitationRecord::SetRowValue(int Label, int Row, const QString& Value) {
     FMoreRows.append({Label, Row, Value});
 }
 
-bool CitationRecord::HasTemplateName(const QString& test) const {
-    for (const QString& Name : FTemplateNames)
-        if (Name.compare(test, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+bool CitationRecord::HasTemplateName(QStringView Written, const QStringList& Prefixes) const {
+    return HasTemplateKey(TemplateNameKey(Written, Prefixes));
+}
+
+bool CitationRecord::HasTemplateKey(QStringView Key) const {
+    return !Key.isEmpty() && FTemplateKeys.contains(Key);
 }
 
 bool CitationRecord::IsAuthorPartName(AuthorPart LA, const QString& Test) const {

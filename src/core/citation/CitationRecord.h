@@ -38,8 +38,11 @@ public:
     // Position of label Lab (letter case ignored), or -1.
     int LabelIndex(const QString& Lab) const;
 
-    // True when test is one of the template names, letter case ignored.
-    bool HasTemplateName(const QString& test) const;
+    // True when Written names one of the templates as the wiki reads names (see
+    // TemplateNameKey), with Prefixes as the local names of the template namespace.
+    bool HasTemplateName(QStringView Written, const QStringList& Prefixes = {}) const;
+    // True when Key, a TemplateNameKey, is the key of one of the template names.
+    bool HasTemplateKey(QStringView Key) const;
     // True when Test is one of the alternatives of author part LA (trimmed, ASCII
     // letter case ignored).
     bool IsAuthorPartName(AuthorPart LA, const QString& Test) const;
@@ -60,6 +63,8 @@ public:
     bool JoinsAuthors() const;
 
     const QStringList& TemplateNames() const { return FTemplateNames; }
+    // The TemplateNameKey of each template name, without the empty ones.
+    const QStringList& TemplateKeys() const { return FTemplateKeys; }
     const QStringList& Labels() const { return FLabels; }
     const QStringList& Values() const { return FValues; }
     QStringList& Values() { return FValues; }
@@ -113,6 +118,7 @@ private:
     QString FHelp;
     QString FLang;
     QStringList FTemplateNames;
+    QStringList FTemplateKeys;
     QStringList FLabels;
     QStringList FValues;
     QList<NumberedValue> FMoreRows;

@@ -3,23 +3,50 @@
 #include "citation/TemplateSet.h"
 
 #include <QHash>
+#include <QSet>
 #include <climits>
 
 #include "base/CitomatError.h"
 #include "base/Translation.h"
+#include "citation/TemplateName.h"
 #include "files/TypedIniFile.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Adds to Prefixes the keys of the namespace names in List, separated by ";",
+// each possibly written with its colon; Known holds the keys added before.
+// Every edition has a name or two; a broken file with far more than all of them
+// together stops adding, so that it cannot make each name lookup slow.
+void AddPrefixes(QStringList& Prefixes, QSet<QString>& Known, const QString& List) {
+    constexpr qsizetype MaxPrefixes = 1000;
+    for (const QString& Name : List.split(u';', Qt::SkipEmptyParts)) {
+        if (Prefixes.size() >= MaxPrefixes)
+            return;
+        QString Key = TemplateNameKey(Name);
+        if (Key.endsWith(u':'))
+            Key = TemplateNameKey(Key.chopped(1));
+        if (!Key.isEmpty() && !Known.contains(Key)) {
+            Known.insert(Key);
+            Prefixes.append(Key);
+        }
+    }
+}
+
+} // namespace
 
 void TemplateSet::Load(const TypedIniFile& MIF) {
     FLangNames.clear();
     FLangCodes.clear();
     FMonthLists.clear();
     FStyles.clear();
+    FPrefixes.clear();
     for (RecordList& List : FRecords)
         List.clear();
     FVersion = MIF.ReadIntegerLims(u"Citomat"_s, u"Version"_s, 1, 1, INT_MAX);
 
+    QSet<QString> KnownPrefixes;
     MIF.ReadStrings(u"Languages"_s, u"Langs"_s, FLangNames);
     if (FLangNames.size() > MaxLangs)
         FLangNames.resize(MaxLangs);
@@ -30,6 +57,8 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
         const QString Name = Colon < 0 ? QString() : Entry.mid(Colon + 1);
         FLangCodes.append(Code);
         FMonthLists.append(MIF.ReadString(u"Months"_s, Code, QString()));
+        AddPrefixes(FPrefixes, KnownPrefixes,
+                    MIF.ReadString(u"Edition-"_s + Code, u"prefixes"_s, QString()));
         FLangNames[I] = Name;
         const QString Edition = u"Edition-"_s + Code;
         EditionStyle Style;
@@ -53,14 +82,13 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
 
 // A template name that several languages use cannot tell the language on import
 // by itself; such records are marked so that import weighs the parameters too.
-// Names are grouped by their case-folded form, which is what HasTemplateName compares,
-// so a file with thousands of languages is marked in linear time.
+// Names are grouped by their keys, which is what HasTemplateName compares, so a
+// file with thousands of languages is marked in linear time.
 void TemplateSet::MarkSharedNames() {
     for (RecordList& List : FRecords) {
-        QHash<QString, qsizetype> FirstOwner; // folded name -> first record using it
+        QHash<QString, qsizetype> FirstOwner; // name key -> first record using it
         for (size_t J = 0; J < List.size(); ++J) {
-            for (const QString& Name : List[J]->TemplateNames()) {
-                const QString Key = Name.toCaseFolded();
+            for (const QString& Key : List[J]->TemplateKeys()) {
                 const auto It = FirstOwner.constFind(Key);
                 if (It == FirstOwner.cend()) {
                     FirstOwner.insert(Key, qsizetype(J));

@@ -56,6 +56,10 @@ public:
     // The built-in file version the file came from ([Citomat] Version); 1 for a
     // file without one.
     int FileVersion() const { return FVersion; }
+    // The local names of the template namespace, from the "prefixes" key of
+    // every edition section, as TemplateNameKey keys: what a template name may be
+    // prefixed with besides "Template:".
+    const QStringList& NamespacePrefixes() const { return FPrefixes; }
 
     // The message used wherever a language is needed but none can be selected.
     static QString NoLanguageMessage();
@@ -68,5 +72,6 @@ private:
     QStringList FMonthLists;
     std::vector<EditionStyle> FStyles;
     int FVersion = 1;
+    QStringList FPrefixes;
     RecordList FRecords[CiteKindCount];
 };

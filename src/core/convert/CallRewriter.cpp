@@ -6,7 +6,7 @@
 
 #include "citation/CitationRecord.h"
 #include "citation/TemplateSet.h"
-#include "import/CitationImport.h"
+#include "import/CallSplitter.h"
 #include "text/LanguageNames.h"
 #include "text/TextUtil.h"
 #include "text/WikiDate.h"
@@ -89,22 +89,15 @@ void CallRewriter::Convert(const QString& Call, QString& Out, CitationResult& R)
 bool CallRewriter::Split(QStringView Call) {
     FParams.clear();
     FCall = Call;
-    if (Call.size() < 4 || !Call.startsWith(u"{{") || !Call.endsWith(u"}}"))
+    if (!SplitCall(Call, FLayout))
         return false;
-    const QStringView Inner = Call.sliced(2, Call.size() - 4);
-    qsizetype Pos = 0;
-    const QStringView Name = TrimBlanksView(CiteImport::CutParameterView(Inner, Pos));
-    FNameStart = Name.utf16() - Call.utf16();
-    FNameEnd = FNameStart + Name.size();
-    while (Pos < Inner.size()) {
-        const QStringView Segment = CiteImport::CutParameterView(Inner, Pos);
-        QStringView ParamName, Value;
-        const bool HasEquals = CiteImport::SplitParameter(Segment, ParamName, Value);
-        const qsizetype Start = Segment.utf16() - Call.utf16();
-        FParams.push_back({Start, Start + Segment.size(), ParamName, TrimBlanksView(Value),
-                           HasEquals, ParamSlot()});
-    }
-    return !Name.isEmpty();
+    FNameStart = FLayout.NameStart;
+    FNameEnd = FLayout.NameEnd;
+    for (const CallPart& P : FLayout.Params)
+        FParams.push_back({P.Start, P.End, Call.sliced(P.NameStart, P.NameEnd - P.NameStart),
+                           Call.sliced(P.ValueStart, P.ValueEnd - P.ValueStart), P.HasEquals,
+                           ParamSlot()});
+    return FNameEnd > FNameStart;
 }
 
 int CallRewriter::CountUnknown(CiteKind Kind, int Lang) {
@@ -124,7 +117,7 @@ int CallRewriter::ChooseSource(CiteKind Kind, int First, const QString& Name) {
     int Best = First;
     int BestCount = CountUnknown(Kind, First);
     for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
-        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name))
+        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name, FSet.NamespacePrefixes()))
             continue;
         const int Count = CountUnknown(Kind, int(J));
         if (Count < BestCount) {
@@ -143,7 +136,7 @@ CiteKind CallRewriter::ChooseKind(CiteKind First, int Lang, const QString& Name)
     int BestScore = -1;
     for (int K = First; K < CiteKindCount; ++K) {
         const CitationRecord& Rec = FSet.Rec(CiteKind(K), Lang);
-        if (!Rec.HasTemplateName(Name))
+        if (!Rec.HasTemplateName(Name, FSet.NamespacePrefixes()))
             continue;
         int Score = 2 * CountUnknown(CiteKind(K), Lang);
         if (K == ckJournal) {
@@ -304,7 +297,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
         for (int K = 0; K < CiteKindCount && Entry.Kind < 0; ++K) {
             const RecordList& Recs = FSet.Records(CiteKind(K));
             for (size_t I = 0; I < Recs.size(); ++I) {
-                if (Recs[I]->HasTemplateName(Name)) {
+                if (Recs[I]->HasTemplateName(Name, FSet.NamespacePrefixes())) {
                     Entry.Kind = K;
                     Entry.First = int(I);
                     break;
@@ -364,7 +357,8 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     const bool SameLang = FSource == FTarget;
     const bool JoinAuthors = !SameLang && Target.JoinsAuthors();
     auto LoseParam = [&](LossKind Kind, const CallParam& P) {
-        Lose(Kind, P.Name);
+        // A parameter without a name is reported by what it holds.
+        Lose(Kind, P.HasEquals ? P.Name : P.Value);
         Blocked = true;
         Drop(P); // only ever used when losses are allowed
     };
@@ -372,7 +366,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
         const CallParam& P = FParams[I];
         if (!P.HasEquals) {
             // A positional parameter: no field takes it.
-            if (!P.Name.isEmpty())
+            if (!P.Value.isEmpty())
                 LoseParam(LossKind::Unplaced, P);
             continue;
         }
@@ -437,7 +431,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     if (Blocked && !FLossy)
         return CitationOutcome::Kept;
 
-    if (!Target.HasTemplateName(Name))
+    if (!Target.HasTemplateName(Name, FSet.NamespacePrefixes()))
         FEdits.push_back({FNameStart, FNameEnd, Target.TemplateNames().first()});
     std::sort(FEdits.begin(), FEdits.end(),
               [](const Edit& A, const Edit& B) { return A.Start < B.Start; });

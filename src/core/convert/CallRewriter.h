@@ -12,6 +12,7 @@
 #include "citation/CiteKind.h"
 #include "citation/ParamNames.h"
 #include "convert/ArticleConversion.h"
+#include "import/CallSplitter.h"
 
 class CitationRecord;
 class DateReader;
@@ -99,7 +100,8 @@ private:
     QStringView FCall;
     qsizetype FNameStart = 0; // the template name as written, trimmed
     qsizetype FNameEnd = 0;
-    std::vector<CallParam> FParams; // reused from call to call
+    CallLayout FLayout;             // reused from call to call
+    std::vector<CallParam> FParams; // likewise
     std::vector<Edit> FEdits;
     std::vector<ParamSlot> FFallbacks; // places taken by values without their own
     std::vector<ParamLoss> FLosses;    // of the call at hand

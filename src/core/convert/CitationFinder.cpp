@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 
 namespace {
@@ -37,15 +38,37 @@ constexpr SpecialChars Specials;
 
 // Tags that matter to the walk. Verbatim tags hide their content; the content of
 // a group tag is read, but pairs only within itself, as the wiki reads it apart.
+// The extension tags here are those the call splitter hides too, so that a call
+// found here is one whole call to it.
 struct TagInfo {
     const char* Name;
     qsizetype Length;
     bool Group;
 };
 constexpr TagInfo Tags[] = {
-    {"ref", 3, true},   {"references", 10, true},       {"gallery", 7, true},
-    {"poem", 4, true},  {"nowiki", 6, false},           {"pre", 3, false},
-    {"math", 4, false}, {"syntaxhighlight", 15, false}, {"source", 6, false},
+    {"ref", 3, true},
+    {"references", 10, true},
+    {"gallery", 7, true},
+    {"poem", 4, true},
+    {"indicator", 9, true},
+    {"nowiki", 6, false},
+    {"pre", 3, false},
+    {"math", 4, false},
+    {"chem", 4, false},
+    {"ce", 2, false},
+    {"syntaxhighlight", 15, false},
+    {"source", 6, false},
+    {"score", 5, false},
+    {"timeline", 8, false},
+    {"hiero", 5, false},
+    {"imagemap", 8, false},
+    {"templatedata", 12, false},
+    {"templatestyles", 14, false},
+    {"graph", 5, false},
+    {"mapframe", 8, false},
+    {"maplink", 7, false},
+    {"inputbox", 8, false},
+    {"categorytree", 12, false},
     {"code", 4, false},
 };
 constexpr int TagCount = int(std::size(Tags));
@@ -106,6 +129,23 @@ inline unsigned AsciiLower(unsigned C) {
     return C >= 'A' && C <= 'Z' ? C + 32 : C;
 }
 
+// Whether a name unit, not blank, reads as itself in a name key but for letter
+// case. Bytes of UTF-8 beyond ASCII are never taken so: such a name is decoded.
+template <typename Char>
+inline bool IsPlainNameUnit(unsigned C) {
+    if (C == '_' || C == ':')
+        return false;
+    if (C < 0x80)
+        return true;
+    if constexpr (sizeof(Char) == 1) {
+        return false;
+    } else {
+        // Spaces and direction marks that a key turns into a space or drops.
+        return !(C == 0x00A0 || C == 0x1680 || C == 0x180E || (C >= 0x2000 && C <= 0x200F) ||
+                 (C >= 0x2028 && C <= 0x202F) || C == 0x205F || C == 0x3000);
+    }
+}
+
 // Where a forward search found its target; lets later searches from inside the
 // searched stretch reuse it, so that many unclosed tags cost one walk, not one
 // walk each.
@@ -121,9 +161,8 @@ struct SearchCache {
 template <typename Char>
 class BraceScanner {
 public:
-    BraceScanner(const Char* Data, qsizetype Size, const CitationFinder& Finder,
-                 qsizetype MaxNameUnits)
-        : D(Data), N(Size), FFinder(Finder), FMaxNameUnits(MaxNameUnits) {
+    BraceScanner(const Char* Data, qsizetype Size, const CitationFinder& Finder)
+        : D(Data), N(Size), FFinder(Finder) {
         FLimits.push_back(N);
     }
 
@@ -156,12 +195,11 @@ private:
     // Start and end of the closing tag of Tags[T] at or after From, or -1.
     qsizetype CloseTag(int T, qsizetype From, qsizetype& CloseEnd);
     void Template(qsizetype Start, qsizetype End);
-    bool IsName(qsizetype Start, qsizetype Length) const;
+    bool IsName(qsizetype Start, qsizetype Length, bool Plain) const;
 
     const Char* const D;
     const qsizetype N;
     const CitationFinder& FFinder;
-    const qsizetype FMaxNameUnits;
     std::vector<OpenPiece> FStack;
     std::vector<qsizetype> FLimits; // where the innermost open group ends
     SearchCache FCommentCache, FGtCache, FTagCache[TagCount];
@@ -381,68 +419,101 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
 
 template <typename Char>
 void BraceScanner<Char>::Template(qsizetype Start, qsizetype End) {
-    // The name runs to the first "|" of the call, trimmed, as the import cuts it.
+    // The name runs to the first "|" of the call outside comments, trimmed, as
+    // the import cuts it. A brace, bracket or tag in it makes a name no template
+    // has, so the look stops there: before any call nested in this one, which
+    // keeps the looks at all the names of a text to one pass.
     const qsizetype Stop = End - 2;
     qsizetype P = Start + 2;
     while (P < Stop && IsBlank(Unit(D[P])))
         ++P;
     const qsizetype NameStart = P;
-    qsizetype Last = -1;
-    for (; P < Stop && Unit(D[P]) != '|'; ++P) {
-        if (!IsBlank(Unit(D[P]))) {
-            Last = P;
-            if (Last - NameStart >= FMaxNameUnits)
+    qsizetype Last = -1; // the name's last unit that is not blank
+    bool Plain = true;   // the name is its own key but for letter case
+    for (; P < Stop; ++P) {
+        const unsigned C = Unit(D[P]);
+        if (C == '|')
+            break;
+        if (IsBlank(C))
+            continue;
+        if (C == '<') {
+            if (!(P + 3 < Stop && Unit(D[P + 1]) == '!' && Unit(D[P + 2]) == '-' &&
+                  Unit(D[P + 3]) == '-'))
                 return;
+            qsizetype Q = P + 4;
+            while (Q + 2 < Stop &&
+                   !(Unit(D[Q]) == '-' && Unit(D[Q + 1]) == '-' && Unit(D[Q + 2]) == '>'))
+                ++Q;
+            Plain = false;
+            if (Q + 2 < Stop) {
+                Last = P = Q + 2;
+                continue;
+            }
+            // One never closed runs to the end of the call.
+            for (Last = Stop - 1; IsBlank(Unit(D[Last]));)
+                --Last;
+            break;
         }
+        if (C == '{' || C == '}' || C == '[' || C == ']' || C == '>')
+            return;
+        // Blanks since the last unit: a single space is plain, anything else
+        // reads otherwise in a key.
+        if (Last >= 0 && P - Last > 1 && (P - Last > 2 || Unit(D[Last + 1]) != ' '))
+            Plain = false;
+        if (!IsPlainNameUnit<Char>(C))
+            Plain = false;
+        Last = P;
     }
     if (Last < 0)
         return;
     const qsizetype Length = Last - NameStart + 1;
-    if (IsName(NameStart, Length))
+    if (IsName(NameStart, Length, Plain))
         FCalls->append({Start, End, NameStart, Length, -1});
 }
 
 template <>
-bool BraceScanner<char16_t>::IsName(qsizetype Start, qsizetype Length) const {
-    return FFinder.IsCiteName(QStringView(D + Start, Length));
+bool BraceScanner<char16_t>::IsName(qsizetype Start, qsizetype Length, bool Plain) const {
+    const QStringView Name(D + Start, Length);
+    return Plain ? FFinder.IsPlainCiteName(Name) : FFinder.IsCiteName(Name);
 }
 
 template <>
-bool BraceScanner<char>::IsName(qsizetype Start, qsizetype Length) const {
+bool BraceScanner<char>::IsName(qsizetype Start, qsizetype Length, bool Plain) const {
     // Most names are ASCII: widened in place, they need no decoder and no copy.
     char16_t Wide[64];
     if (Length <= qsizetype(std::size(Wide))) {
         qsizetype K = 0;
         for (; K < Length && static_cast<unsigned char>(D[Start + K]) < 0x80; ++K)
             Wide[K] = char16_t(D[Start + K]);
-        if (K == Length)
-            return FFinder.IsCiteName(QStringView(Wide, Length));
+        if (K == Length) {
+            const QStringView Name(Wide, Length);
+            return Plain ? FFinder.IsPlainCiteName(Name) : FFinder.IsCiteName(Name);
+        }
     }
     return FFinder.IsCiteName(QString::fromUtf8(D + Start, Length));
 }
 
 } // namespace
 
-CitationFinder::CitationFinder(const TemplateSet& Set) {
+CitationFinder::CitationFinder(const TemplateSet& Set) : FPrefixes(Set.NamespacePrefixes()) {
     for (int K = 0; K < CiteKindCount; ++K) {
         for (const auto& Rec : Set.Records(CiteKind(K))) {
-            for (const QString& Name : Rec->TemplateNames()) {
-                if (Name.isEmpty())
-                    continue;
-                if (FByLength.size() <= size_t(Name.size()))
-                    FByLength.resize(size_t(Name.size()) + 1);
-                QStringList& Same = FByLength[size_t(Name.size())];
-                const bool Known = std::any_of(Same.cbegin(), Same.cend(), [&](const QString& S) {
-                    return S.compare(Name, Qt::CaseInsensitive) == 0;
-                });
-                if (!Known)
-                    Same.append(Name);
+            for (const QString& Key : Rec->TemplateKeys()) {
+                if (FByLength.size() <= size_t(Key.size()))
+                    FByLength.resize(size_t(Key.size()) + 1);
+                QStringList& Same = FByLength[size_t(Key.size())];
+                if (!Same.contains(Key))
+                    Same.append(Key);
             }
         }
     }
 }
 
 bool CitationFinder::IsCiteName(QStringView Name) const {
+    return IsPlainCiteName(TemplateNameKey(Name, FPrefixes));
+}
+
+bool CitationFinder::IsPlainCiteName(QStringView Name) const {
     if (Name.isEmpty() || size_t(Name.size()) >= FByLength.size())
         return false;
     for (const QString& Known : FByLength[size_t(Name.size())])
@@ -454,15 +525,14 @@ bool CitationFinder::IsCiteName(QStringView Name) const {
 bool CitationFinder::Find(QStringView Text, QList<CitationCall>& Calls,
                           const ProgressFn& Progress) const {
     Calls.clear();
-    BraceScanner<char16_t> Scanner(Text.utf16(), Text.size(), *this, MaxNameLength());
+    BraceScanner<char16_t> Scanner(Text.utf16(), Text.size(), *this);
     return Scanner.Run(Calls, Progress);
 }
 
 bool CitationFinder::Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
                           const ProgressFn& Progress) const {
     Calls.clear();
-    // A UTF-16 code unit takes at most three bytes.
-    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this, 3 * MaxNameLength());
+    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this);
     return Scanner.Run(Calls, Progress);
 }
 

@@ -15,7 +15,7 @@ class TemplateSet;
 struct CitationCall {
     qsizetype Start = 0;     // the first "{" of the call's own two opening braces
     qsizetype End = 0;       // just after its two closing braces
-    qsizetype NameStart = 0; // the template name, trimmed
+    qsizetype NameStart = 0; // the template name as written, trimmed (comments included)
     qsizetype NameLength = 0;
     int Parent = -1; // index of the nearest citation call around this one, or -1
 };
@@ -29,14 +29,19 @@ using ProgressFn = std::function<bool(qsizetype Done, qsizetype Total)>;
 // parameters and "[[ ]]" links pair on their own, a reference's content pairs
 // apart from the text around it, and comments and the verbatim tags hide what
 // they hold. Braces left unpaired stay text, so one broken call never takes the
-// rest of the article with it.
+// rest of the article with it. A call's name runs to its first "|" outside
+// comments and is read as the wiki reads it (see TemplateNameKey), namespace
+// prefix included.
 class CitationFinder {
 public:
     explicit CitationFinder(const TemplateSet& Set);
 
-    // True when Name is a template name of some kind and language, letter case
-    // ignored as the import ignores it.
+    // True when Name, as written in a call, is a template name of some kind and
+    // language: the same TemplateNameKey, with the set's namespace prefixes.
     bool IsCiteName(QStringView Name) const;
+    // The same for a name that is its own key but for letter case: no comment,
+    // prefix, "_", tab or doubled space in it.
+    bool IsPlainCiteName(QStringView Name) const;
 
     // Every citation call of Text, ordered by start, so that a call nested in
     // another comes after it. Returns false when Progress asked to stop.
@@ -50,10 +55,11 @@ public:
     QList<CitationCall> Find(QStringView Text) const;
     QList<CitationCall> Find(QByteArrayView Utf8) const;
 
-    // Longest template name, in UTF-16 code units.
+    // Longest template name key, in UTF-16 code units.
     qsizetype MaxNameLength() const { return qMax<qsizetype>(0, qsizetype(FByLength.size()) - 1); }
 
 private:
-    // Names grouped by length, so a candidate is compared with few of them.
+    // Name keys grouped by length, so a candidate is compared with few of them.
     std::vector<QStringList> FByLength;
+    QStringList FPrefixes;
 };

@@ -10,10 +10,24 @@
 
 #include "citation/AuthorTable.h"
 #include "citation/ParamNames.h"
+#include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
+#include "import/CallSplitter.h"
 #include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Splits trimmed Parameter at its "=" at Equals (or -1 for none) as the fill
+// does: Name trimmed, Value the rest as written.
+bool SplitAt(QStringView Parameter, qsizetype Equals, QStringView& Name, QStringView& Value) {
+    Name = TrimBlanksView(Equals < 0 ? Parameter : Parameter.first(Equals));
+    Value = Equals < 0 ? QStringView() : Parameter.sliced(Equals + 1);
+    return Equals >= 0;
+}
+
+} // namespace
 
 namespace CiteImport {
 
@@ -29,28 +43,22 @@ void DeleteOuterClose(QString& S, qsizetype From) {
     qsizetype Lead = 0;
     while (Lead < S.size() && S.at(Lead).unicode() <= 0x20)
         ++Lead;
-    if (FindText(S, u"{{") < 0) {
-        DeleteFirst(S, u"}}"_s); // no nested call: the first "}}" is the call's
-        return;
-    }
     S = TrimBlanks(S);
     From = qBound<qsizetype>(0, From - Lead, S.size());
-    int Depth = 0;
-    for (qsizetype I = From; I + 1 < S.size(); ++I) {
-        if (S.at(I) == u'{' && S.at(I + 1) == u'{') {
-            ++Depth;
-            ++I;
-        } else if (S.at(I) == u'}' && S.at(I + 1) == u'}') {
-            if (Depth == 0) {
-                S.remove(I, 2);
-                return;
-            }
-            --Depth;
-            ++I;
-        }
+    // Braces right after the removed ones belong to the same run: a parameter or
+    // a call opened there pairs first.
+    qsizetype Own = 2;
+    while (From < S.size() && S.at(From) == u'{') {
+        ++From;
+        ++Own;
     }
-    // The call is not closed at its own level: the nested calls keep their
-    // braces and the text is taken as it stands.
+    CallScanner Scan(S, Own);
+    CallScanner::Stop Stop{CallScanner::StopKind::Bar, From - 1, -1};
+    while (Stop.Kind == CallScanner::StopKind::Bar)
+        Stop = Scan.Next(Stop.At + 1, true);
+    // A call not closed at its own level is taken as it stands.
+    if (Stop.Kind == CallScanner::StopKind::Close)
+        S.remove(Stop.At, 2);
 }
 
 // Eight characters are tested at a time where the processor allows, as most of
@@ -79,33 +87,9 @@ const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar) {
 
 QStringView CutParameterView(QStringView S, qsizetype& Pos) {
     const qsizetype Start = Pos;
-    const char16_t* const Data = S.utf16();
-    bool InLink = false;
-    int Depth = 0;
-    for (qsizetype I = Start; I < S.size(); ++I) {
-        I = NextMarkup(Data + I, Data + S.size(), true) - Data;
-        if (I >= S.size())
-            break;
-        const QChar C = S[I];
-        const bool Pair = I + 1 < S.size() && S[I + 1] == C;
-        if (C == u'[' && Pair) {
-            InLink = true;
-        } else if (C == u']' && Pair) {
-            InLink = false;
-        } else if (C == u'{' && Pair) {
-            ++Depth;
-            ++I;
-        } else if (C == u'}' && Pair) {
-            if (Depth > 0)
-                --Depth;
-            ++I;
-        } else if (C == u'|' && !InLink && Depth == 0) {
-            Pos = I + 1;
-            return S.sliced(Start, I - Start);
-        }
-    }
-    Pos = S.size();
-    return S.sliced(Start);
+    const CallScanner::Stop Stop = CallScanner(S).Next(Start, false);
+    Pos = Stop.Kind == CallScanner::StopKind::Bar ? Stop.At + 1 : S.size();
+    return S.sliced(Start, Stop.At - Start);
 }
 
 QString CutParameter(const QString& S, qsizetype& Pos) {
@@ -114,10 +98,11 @@ QString CutParameter(const QString& S, qsizetype& Pos) {
 
 bool SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value) {
     const QStringView P = TrimBlanksView(Parameter);
-    const qsizetype Eq = FindText(P, u"=");
-    Name = TrimBlanksView(Eq < 0 ? P : P.first(Eq));
-    Value = Eq < 0 ? QStringView() : P.sliced(Eq + 1);
-    return Eq >= 0;
+    CallScanner Scan(P);
+    CallScanner::Stop Stop{CallScanner::StopKind::Bar, -1, -1};
+    while (Stop.Kind == CallScanner::StopKind::Bar && Stop.Equals < 0)
+        Stop = Scan.Next(Stop.At + 1, false);
+    return SplitAt(P, Stop.Equals, Name, Value);
 }
 
 } // namespace CiteImport
@@ -154,12 +139,19 @@ private:
     int CountUnknown(const CitationRecord& R) const;
     void Fill(CiteKind Kind, int L);
 
+    // One parameter as the fill splits it: Name trimmed, Value as written.
+    struct ParamText {
+        QStringView Name;
+        QStringView Value;
+    };
+
     const TemplateSet& FSet;
     const int FLang;
     const ValueRecords& FValues;
     ParamNamesCache& FNames;
-    QString FS; // the parameters, after the template name
-    QString FName;
+    QString FS;   // the call without its braces; the views below point into it
+    QString FKey; // the template name's key
+    std::vector<ParamText> FParams;
     ImportResult FResult;
 };
 
@@ -194,9 +186,22 @@ ImportResult Importer::Run(const QString& Text) {
     const qsizetype Open = DeleteFirst(S, u"{{"_s);
     DeleteOuterClose(S, Open < 0 ? 0 : Open);
 
-    S = TrimBlanks(S);
-    FName = TrimBlanks(CutHead(S, u"|"_s));
-    FS = S;
+    // The name runs to the first "|" at the call's level; the parameters follow,
+    // taken apart once for all the languages weighed.
+    FS = TrimBlanks(S);
+    CallScanner Scan(FS);
+    CallScanner::Stop Stop = Scan.Next(0, false);
+    FKey = TemplateNameKey(QStringView(FS).first(Stop.At), FSet.NamespacePrefixes());
+    while (Stop.Kind == CallScanner::StopKind::Bar && Stop.At + 1 < FS.size()) {
+        const qsizetype Start = Stop.At + 1;
+        Stop = Scan.Next(Start, false);
+        const QStringView Part = QStringView(FS).sliced(Start, Stop.At - Start);
+        const QStringView Trimmed = TrimBlanksView(Part);
+        const qsizetype Lead = Trimmed.data() - Part.data();
+        ParamText P;
+        SplitAt(Trimmed, Stop.Equals < 0 ? -1 : Stop.Equals - Start - Lead, P.Name, P.Value);
+        FParams.push_back(P);
+    }
 
     for (int K = 0; K < CiteKindCount; ++K)
         if (ImportKind(CiteKind(K)))
@@ -209,7 +214,7 @@ bool Importer::ImportKind(CiteKind Kind) {
         return false; // the caller has no place for this kind
     const RecordList& Recs = FSet.Records(Kind);
     for (size_t I = 0; I < Recs.size(); ++I) {
-        if (Recs[I]->HasTemplateName(FName)) {
+        if (Recs[I]->HasTemplateKey(FKey)) {
             Fill(Kind, ChooseSource(Kind, int(I)));
             return true;
         }
@@ -227,7 +232,7 @@ int Importer::ChooseSource(CiteKind Kind, int First) const {
     int BestCount = CountUnknown(*Recs[size_t(First)]);
     for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
         const CitationRecord& R = *Recs[J];
-        if (!R.OtherRec || !R.HasTemplateName(FName))
+        if (!R.OtherRec || !R.HasTemplateKey(FKey))
             continue;
         const int Count = CountUnknown(R);
         if (Count < BestCount) {
@@ -241,12 +246,8 @@ int Importer::ChooseSource(CiteKind Kind, int First) const {
 int Importer::CountUnknown(const CitationRecord& R) const {
     const ParamNames& Names = FNames.Of(R);
     int Unknown = 0;
-    qsizetype Pos = 0;
-    while (Pos < FS.size()) {
-        QStringView Name, Value;
-        SplitParameter(CutParameterView(FS, Pos), Name, Value);
-        Unknown += !Names.Resolve(Name).Known();
-    }
+    for (const ParamText& P : FParams)
+        Unknown += !Names.Resolve(P.Name).Known();
     return Unknown;
 }
 
@@ -261,22 +262,27 @@ void Importer::Fill(CiteKind Kind, int L) {
 
     const ParamNames& Names = FNames.Of(R);
     const bool Translate = L != FLang && FLang >= 0 && FLang < FSet.LangCount() && R.month >= 0;
-    qsizetype Pos = 0;
-    while (Pos < FS.size()) {
-        QStringView Name, Value;
-        SplitParameter(CutParameterView(FS, Pos), Name, Value);
-
+    // A later parameter for the same field replaces the value, unless it is
+    // empty: an empty alias left in a citation never wipes the filled one.
+    auto Put = [](QString& Field, QString Value) {
+        if (!Value.isEmpty() || Field.isEmpty())
+            Field = std::move(Value);
+    };
+    for (const auto& [Name, Value] : FParams) {
         const ParamSlot Slot = Names.Resolve(Name);
         // There is no row 0: "last0" is reported, not stored.
         if (Slot.Label >= 0 && Slot.Placed()) {
             QString v = TrimBlanksView(Value).toString();
             if (Translate && Slot.Label == R.month && !v.isEmpty() && !IsDigitChar(v.front()))
                 v = TranslateMonth(FSet, L, FLang, v);
-            V.SetRowValue(Slot.Label, Slot.Row + 1, v);
+            if (Slot.Row == 0)
+                Put(V.Values()[Slot.Label], std::move(v));
+            else if (!v.isEmpty())
+                V.SetRowValue(Slot.Label, Slot.Row + 1, v);
             continue;
         }
         if (Slot.Placed()) {
-            V.PreGridRow(Slot.Row)[Slot.Part] = TrimBlanksView(Value).toString();
+            Put(V.PreGridRow(Slot.Row)[Slot.Part], TrimBlanksView(Value).toString());
             continue;
         }
         FResult.NotFound.append({Name.toString(), Value.toString()});

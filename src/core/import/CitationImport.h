@@ -56,18 +56,24 @@ namespace CiteImport {
 // Trims S, then removes the first occurrence of Text from it; returns where it
 // stood in the trimmed text, or -1.
 qsizetype DeleteFirst(QString& S, const QString& Text);
-// Trims S and removes the "}}" that closes the call opened at From, so nested
-// calls keep theirs; without a nested call, simply the first "}}".
+// Trims S and removes the "}}" that closes the call whose opening braces were
+// removed at From (a position in S before trimming), pairing braces, links,
+// comments and tags as CallScanner does; a call that is not closed at its own
+// level is left as it stands.
 void DeleteOuterClose(QString& S, qsizetype From);
-// Cuts the next parameter off S at Pos: up to the next "|" that stands outside
-// a wiki link and outside a nested template call. Advances Pos past that "|".
+// Cuts the next parameter off S, the inside of a call without its braces, at
+// Pos: up to the next "|" at the call's own level, as CallScanner finds it.
+// Advances Pos past that "|". Each cut walks anew: to take a whole text apart,
+// a CallScanner of one's own is quicker.
 QString CutParameter(const QString& S, qsizetype& Pos);
 // The same, as a view into S.
 QStringView CutParameterView(QStringView S, qsizetype& Pos);
 // Splits a parameter as the fill does: Name is the trimmed text before the
-// first "=", Value the untrimmed rest (empty without "="). True when there is
-// an "=".
+// first "=" at the parameter's own level (not one inside a nested call, a link,
+// a comment or a hiding tag), Value the untrimmed rest (empty without "=").
+// True when there is such an "=".
 bool SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value);
-// The first "{", "}", "[", "]" (or, with Bar, "|") at or after P, or E.
+// The first "{", "}", "[", "]" (or, with Bar, "|") at or after P, or E. Eight
+// characters are tested at a time where the processor allows.
 const char16_t* NextMarkup(const char16_t* P, const char16_t* E, bool Bar);
 } // namespace CiteImport

@@ -93,7 +93,7 @@ void TestDefaulttemplates::everyKindIsComplete() {
     } else if (Rec.Lang() == u"nl"_s) {
         QCOMPARE(Rec.last_num, quint8(1));
         QCOMPARE(Rec.author_num, quint8(1));
-    } else if (Rec.Lang() == u"en"_s || Rec.Lang() == u"it"_s) {
+    } else if (QStringList{u"en"_s, u"es"_s, u"fr"_s, u"it"_s, u"pt"_s}.contains(Rec.Lang())) {
         // Checked in the file, whatever number the loader keeps for it.
         const TypedIniFile Ini(u":/data/Templates.ini"_s);
         const QString Section = KindPrefix(CiteKind(kind)) + u'-' + Rec.Lang();

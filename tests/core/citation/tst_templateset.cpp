@@ -1,11 +1,13 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loading a whole template file: languages, month lists, records, shared names.
+// Loading a whole template file: languages, month lists, records, shared names,
+// namespace prefixes, and the keys that template names are compared by.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "base/CitomatError.h"
+#include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "files/TypedIniFile.h"
 
@@ -31,6 +33,8 @@ private slots:
     void sharedNames_data();
     void sharedNames();
     void indexErrors();
+    void nameKeys_data();
+    void nameKeys();
     void badFiles_data();
     void badFiles();
     void invalidUtf8File();
@@ -77,6 +81,9 @@ void TestTemplateset::sharedNames_data() {
         << u"[CiteWeb-a]\nini=Literatur\n[CiteJournal-b]\nini=Literatur\n"
            u"[CiteJournal-c]\nini=literatur\n"_s
         << u"000"_s << u"011"_s;
+    QTest::newRow("same name as the wiki reads it")
+        << u"[CiteWeb-a]\nini=Cite_web\n[CiteWeb-b]\nini=Template:cite  web\n"_s << u"110"_s
+        << u"000"_s;
     QTest::newRow("a name repeated within one record")
         << u"[CiteWeb-a]\nini=w;W\n[CiteWeb-b]\nini=v\n"_s << u"000"_s << u"000"_s;
 }
@@ -108,6 +115,43 @@ void TestTemplateset::indexErrors() {
     const TemplateSet One = LoadText(u"[Languages]\nLangsCount=1\nLangs0=en:English\n"_s);
     QVERIFY_THROWS_EXCEPTION(IndexError, One.Rec(ckNews, 1));
     QVERIFY_THROWS_EXCEPTION(IndexError, One.Rec(ckNews, -1));
+}
+
+// The prefixes of every edition, and names read through them.
+void TestTemplateset::nameKeys_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("key"); // empty: no template
+    QTest::newRow("letter case, the first letter as the others") << u"cITE Web"_s << u"cite web"_s;
+    QTest::newRow("underscores, tabs and runs of spaces") << u" cite_ \t_web\n"_s << u"cite web"_s;
+    QTest::newRow("spaces the wiki reads as spaces, direction marks")
+        << u"\u200Ecite\u00A0\u3000web\u200F"_s << u"cite web"_s;
+    QTest::newRow("comments, one never closed")
+        << u"<!--a-->cite <!-- | -->web<!-- b"_s << u"cite web"_s;
+    QTest::newRow("a comment joins what is around it") << u"cite<!---->web"_s << u"citeweb"_s;
+    QTest::newRow("the template namespace") << u"Template:Cite web"_s << u"cite web"_s;
+    QTest::newRow("spaces around the colon") << u"template _: cite web"_s << u"cite web"_s;
+    QTest::newRow("an edition's namespace") << u"VORLAGE:Internetquelle"_s << u"internetquelle"_s;
+    QTest::newRow("written with its colon") << u"modèle:Lien web"_s << u"lien web"_s;
+    QTest::newRow("one prefix only") << u"Vorlage:Template:x"_s << u"template:x"_s;
+    QTest::newRow("another namespace stays") << u"Help:x"_s << u"help:x"_s;
+    QTest::newRow("a page of the main namespace") << u":cite web"_s << QString();
+    QTest::newRow("the template namespace after one") << u":Template:x"_s << u"x"_s;
+    QTest::newRow("a line break inside") << u"cite\nweb"_s << QString();
+    QTest::newRow("a namespace alone") << u"Template: "_s << QString();
+    QTest::newRow("blank") << u" <!-- x --> "_s << QString();
+}
+
+void TestTemplateset::nameKeys() {
+    QFETCH(QString, written);
+    QFETCH(QString, key);
+    const TemplateSet Set = LoadText(u"[Languages]\nLangsCount=3\nLangs0=de\nLangs1=fr\nLangs2=it\n"
+                                     u"[Edition-de]\nprefixes=Vorlage; template ;vorlage\n"
+                                     u"[Edition-fr]\nprefixes=Modèle:\n"
+                                     u"[CiteWeb-de]\nini=Internetquelle\n"_s);
+    QCOMPARE(Set.NamespacePrefixes(), QStringList({u"vorlage"_s, u"template"_s, u"modèle"_s}));
+    QCOMPARE(TemplateNameKey(written, Set.NamespacePrefixes()), key);
+    QCOMPARE(Set.Rec(ckWeb, 0).HasTemplateName(written, Set.NamespacePrefixes()),
+             key == u"internetquelle"_s);
 }
 
 // Broken files load without a crash or a hang and give the defaults.

@@ -40,6 +40,7 @@ private slots:
     void find_data();
     void find();
     void names();
+    void namespacePrefixes();
     void hostileInput_data();
     void hostileInput();
     void progressCanStop();
@@ -63,7 +64,21 @@ void TestCitationfinder::find_data() {
         << u"x {{ cite web \n}} {{cite news}}"_s
         << QStringList{u"{{ cite web \n}}"_s, u"{{cite news}}"_s};
     QTest::newRow("other templates and longer names are not citations")
-        << u"{{lang|fr|x}} {{citation needed}} {{cite webs|x}} {{cite web2}}"_s << QStringList{};
+        << u"{{lang|fr|x}} {{citation needed}} {{cite webs|x}} {{cite web2}} {{cite webbing}}"_s
+        << QStringList{};
+    QTest::newRow("names as the wiki reads them")
+        << u"{{ Cite_web |url=u}} {{Template:Cite web|url=u}} {{cite web<!-- c -->|url=u}} "
+           u"{{cite  \t web\n|url=u}} {{ template : cite_web }} {{\u200ECite web}}"_s
+        << QStringList{u"{{ Cite_web |url=u}}"_s,         u"{{Template:Cite web|url=u}}"_s,
+                       u"{{cite web<!-- c -->|url=u}}"_s, u"{{cite  \t web\n|url=u}}"_s,
+                       u"{{ template : cite_web }}"_s,    u"{{\u200ECite web}}"_s};
+    QTest::newRow("a bar or braces in a comment of the name")
+        << u"{{cite web<!-- |x}} -->|url=u}} {{cite<!-- -->web}}"_s
+        << QStringList{u"{{cite web<!-- |x}} -->|url=u}}"_s};
+    QTest::newRow("names no citation has")
+        << u"{{:cite web}} {{Foo:cite web}} {{cite web<nowiki/>|x}} {{cite\nweb}} "
+           u"{{Template:}} {{cite web{{!}}x}} {{{{{1}}}|cite web}}"_s
+        << QStringList{};
     QTest::newRow("inside another template, a list and a table")
         << u"* {{efn|note "_s + Book + u"}}\n{|\n| "_s + Web + u" || x\n|}"_s
         << QStringList{Book, Web};
@@ -87,6 +102,10 @@ void TestCitationfinder::find_data() {
                u"</math ><syntaxhighlight lang=\"text\">"_s + Web + u"</syntaxhighlight>"_s +
                u"<source>"_s + Web + u"</source><code>"_s + Web + u"</code>"_s + Book
         << QStringList{Book};
+    QTest::newRow("extension tags hide as the splitter hides")
+        << u"<chem>"_s + Web + u"</chem><score>"_s + Web + u"</score>"_s +
+               u"{{cite web|title=<ce>}}</ce>|url=u}}"_s
+        << QStringList{u"{{cite web|title=<ce>}}</ce>|url=u}}"_s};
     QTest::newRow("empty verbatim element hides nothing")
         << u"<nowiki/>"_s + Web + u"<nowiki />"_s + Book << QStringList{Web, Book};
     QTest::newRow("tags that only begin like a known one")
@@ -133,8 +152,32 @@ void TestCitationfinder::names() {
     QCOMPARE(QString::fromUtf8(Utf8.mid(Bytes[0].NameStart, Bytes[0].NameLength)),
              u"Cita publicación"_s);
     QVERIFY(Finder.IsCiteName(u"CITE JOURNAL"));
-    QVERIFY(!Finder.IsCiteName(u"cite  journal"));
+    QVERIFY(Finder.IsCiteName(u"Template:cite__journal <!-- x -->"));
+    QVERIFY(!Finder.IsCiteName(u"cite journals"));
     QVERIFY(!Finder.IsCiteName(u""));
+
+    // The name as written, comments included, trimmed.
+    const QString Commented = u"{{ cite web <!-- a | b -->\n |url=u}}"_s;
+    const QList<CitationCall> Found = Finder.Find(QStringView(Commented));
+    QCOMPARE(Found.size(), 1);
+    QCOMPARE(Commented.mid(Found[0].NameStart, Found[0].NameLength), u"cite web <!-- a | b -->"_s);
+}
+
+// The local names of the template namespace that the template file gives.
+void TestCitationfinder::namespacePrefixes() {
+    TypedIniFile Ini{QString()};
+    Ini.SetText(u"[Languages]\nLangsCount=2\nLangs0=de:Deutsch\nLangs1=fr:Français\n"
+                u"[Edition-de]\nprefixes=Vorlage;Template\n"
+                u"[CiteWeb-de]\nini=Internetquelle\n[CiteWeb-fr]\nini=Lien web\n"_s);
+    TemplateSet Set;
+    Set.Load(Ini);
+    const CitationFinder Finder(Set);
+    const QString Text = u"{{Vorlage:Internetquelle|url=u}} {{ vorlage : lien_web }} "
+                         u"{{Modèle:Lien web}} {{Vorlage:Vorlage:Lien web}}"_s;
+    const QStringList Calls{u"{{Vorlage:Internetquelle|url=u}}"_s, u"{{ vorlage : lien_web }}"_s};
+    QCOMPARE(Describe(Text, Finder.Find(QStringView(Text))), Calls);
+    const QByteArray Utf8 = Text.toUtf8();
+    QCOMPARE(DescribeUtf8(Utf8, Finder.Find(QByteArrayView(Utf8))), Calls);
 }
 
 // Inputs built to break a careless walk: deep nesting, runs of openers, tags

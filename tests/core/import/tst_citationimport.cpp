@@ -33,7 +33,8 @@ const QString Vocabulary =
     "last=nom\nfirst=prénom\n"
     "[CiteWeb-es]\nini=Cita web\nurl=url\ntitle=título\nmonth=mes\nlast=apellido\n"
     "first=nombre\n"
-    "[CiteWeb-it]\nini=cita WEB\nurl=url\ntitle=titolo\nmonth=mese\nlast=cognome\nfirst=nome\n"_s;
+    "[CiteWeb-it]\nini=cita WEB\nurl=url\ntitle=titolo\nmonth=mese\nlast=cognome\nfirst=nome\n"
+    "[Edition-fr]\nprefixes=Modèle\n"_s;
 
 // Values and staged authors of a record as lines: "label=value", "N: f|l|a|k".
 QString Describe(const CitationRecord& V) {
@@ -105,8 +106,6 @@ void TestCitationimport::import_data() {
 
     QTest::newRow("template name in other letter case")
         << u"{{Cite Web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
-    QTest::newRow("doubled inner space is another name")
-        << u"{{cite  web|url=u}}"_s << u"en"_s << QString() << QString() << QString() << QString();
     QTest::newRow("text before the braces") << u"See {{cite web|url=u}}"_s << u"en"_s << QString()
                                             << QString() << QString() << QString();
     QTest::newRow("spaces and line breaks are free")
@@ -171,6 +170,54 @@ void TestCitationimport::import_data() {
     QTest::newRow("month beyond the current language's list stays")
         << u"{{cite web|month=April}}"_s << u"it"_s << u"web"_s << u"en"_s << u"month=April"_s
         << QString();
+
+    QTest::newRow("bars and equals signs in a comment")
+        << u"{{cite web|url=u<!-- |title=x -->|title<!-- = -->=T|title=V}}"_s << u"en"_s << u"web"_s
+        << u"en"_s << u"url=u<!-- |title=x -->\ntitle=V"_s << u"title<!-- = --> = T"_s;
+    QTest::newRow("closing braces in a comment")
+        << u"<ref>{{cite web|url=u<!-- }} -->|title=T}}</ref>"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u<!-- }} -->\ntitle=T"_s << QString();
+    QTest::newRow("bars and braces in nowiki")
+        << u"{{cite web|title=a<nowiki>|}}</nowiki>b|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u\ntitle=a<nowiki>|}}</nowiki>b"_s << QString();
+    QTest::newRow("template parameters stay whole")
+        << u"{{cite web|title={{{1|x}}}|url={{{url|}}}}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url={{{url|}}}\ntitle={{{1|x}}}"_s << QString();
+    QTest::newRow("an equals sign in a nested call is no name")
+        << u"{{cite web|{{x|a=b}}|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s
+        << u"{{x|a=b}} = "_s;
+
+    QTest::newRow("name: underscores and runs of blanks are one space")
+        << u"{{ Cite_web |url=u}} "_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
+    QTest::newRow("name: doubled inner space and a tab")
+        << u"{{cite  \t web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s << QString();
+    QTest::newRow("name: the template namespace, in any letter case")
+        << u"{{template : Cite web|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s << u"url=u"_s
+        << QString();
+    QTest::newRow("name: an edition's own namespace name")
+        << u"{{Modèle:Lien web|url=u}}"_s << u"en"_s << u"web"_s << u"fr"_s << u"url=u"_s
+        << QString();
+    QTest::newRow("name: comment after and inside it, bar in the comment")
+        << u"{{cite <!-- | -->web<!-- x -->\n|url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"url=u"_s << QString();
+    QTest::newRow("name: a page of the main namespace is no template")
+        << u"{{:cite web|url=u}}"_s << u"en"_s << QString() << QString() << QString() << QString();
+    QTest::newRow("name: another namespace is no template")
+        << u"{{Vorlage:cite web|url=u}}"_s << u"en"_s << QString() << QString() << QString()
+        << QString();
+    QTest::newRow("name: a longer name is another")
+        << u"{{cite webbing|url=u}}"_s << u"en"_s << QString() << QString() << QString()
+        << QString();
+
+    QTest::newRow("an empty alias keeps the filled one")
+        << u"{{cite web|access-date=2020-01-01 |accessdate= |url=u|URL=}}"_s << u"en"_s << u"web"_s
+        << u"en"_s << u"url=u\naccessdate=2020-01-01"_s << QString();
+    QTest::newRow("an empty alias before the filled one")
+        << u"{{cite web|accessdate=|access-date=2020}}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"accessdate=2020"_s << QString();
+    QTest::newRow("an empty author part keeps the filled one")
+        << u"{{cite web|last=Doe|surname=|given2=J|first2= }}"_s << u"en"_s << u"web"_s << u"en"_s
+        << u"1: |Doe||\n2: J|||"_s << QString();
 
     QTest::newRow("nested call stays whole")
         << u"{{cite web |title={{lang|fr|Paris}} |url=u}}"_s << u"en"_s << u"web"_s << u"en"_s
