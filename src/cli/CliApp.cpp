@@ -426,7 +426,8 @@ int Cli::Translate(QStringList Args) {
     const CitationRecord& LangRec = FSet.Rec(R.Kind, Target);
 
     QString Message;
-    if (!AuthorsValid(Authors, LangRec, Message))
+    // A template with one parameter for all authors takes every row.
+    if (!LangRec.JoinsAuthors() && !AuthorsValid(Authors, LangRec, Message))
         PrintErr(FormatS(u"Warning: author row %s: %s (the form would refuse to create this)\n"_s,
                          {QString::number(Authors.RecNo()), Message}));
     QString Text = LangRec.Render(V);

@@ -55,6 +55,8 @@ private slots:
     void importJson();
     void translate_data();
     void translate();
+    void translateKeepsEveryValue_data();
+    void translateKeepsEveryValue();
     void realProcess();
 };
 
@@ -266,8 +268,7 @@ void TestCli::translate_data() {
         << QStringList{u"--to"_s, u"de"_s}
         << QByteArray("{{cite web |url=u |title=T |last=Smith |first=J |page=3}}")
         << u"{{Internetquelle |url=u |titel=T |autor=J Smith }}\n"_s
-        << u"Warning: author row 1: First/Last are not allowed (the form would refuse to create "
-           u"this)\nNot written in de:\npage=3\n"_s;
+        << u"Not written in de:\npage=3\n"_s;
 }
 
 void TestCli::translate() {
@@ -310,6 +311,52 @@ void TestCli::realProcess() {
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
              u"{{Cita noticia |título=T |fecha=1 May 2020 }}\n"_s);
+}
+
+// A journal article with 30 authors, an archive link, a language and a PMID
+// goes through several editions and comes back with every value. Through an
+// edition with one parameter for all authors, the names come back as one list.
+void TestCli::translateKeepsEveryValue_data() {
+    QTest::addColumn<QStringList>("route");
+    QTest::addColumn<bool>("joined");
+    QTest::newRow("fr, es") << QStringList{u"fr"_s, u"es"_s, u"en"_s} << false;
+    QTest::newRow("pt, it") << QStringList{u"pt"_s, u"it"_s, u"en"_s} << false;
+    QTest::newRow("de") << QStringList{u"de"_s, u"en"_s} << true;
+}
+
+void TestCli::translateKeepsEveryValue() {
+    QFETCH(QStringList, route);
+    QFETCH(bool, joined);
+    QByteArray Citation = "{{cite journal |title=T |journal=J |date=3 February 2014";
+    QStringList Names;
+    for (int N = 1; N <= 30; ++N) {
+        Citation += " |last" + QByteArray::number(N) + "=L" + QByteArray::number(N) + " |first" +
+                    QByteArray::number(N) + "=F" + QByteArray::number(N);
+        Names.append(u"F%1 L%1"_s.arg(N));
+    }
+    Citation += " |language=de |pmid=123 }}";
+    if (!joined)
+        Citation.replace("|journal=J", "|journal=J |archive-url=http://a.org |archive-date=2014-02-04");
+    QByteArray Text = Citation;
+    for (const QString& To : route) {
+        const CliRun R = RunBuiltIn({u"translate"_s, u"--to"_s, To}, Text);
+        QCOMPARE(R.Status, 0);
+        QVERIFY2(R.Err.isEmpty(), qPrintable(To + u": "_s + R.Err));
+        Text = R.Out.toUtf8();
+    }
+    const auto Values = [](const QByteArray& Input) {
+        const CliRun R = RunBuiltIn({u"import"_s, u"--json"_s}, Input);
+        return QJsonDocument::fromJson(R.Out.toUtf8()).object();
+    };
+    const QJsonObject Before = Values(Citation), After = Values(Text);
+    QCOMPARE(After.value(u"values"_s).toObject(), Before.value(u"values"_s).toObject());
+    QCOMPARE(Before.value(u"authors"_s).toArray().size(), 30);
+    if (joined) {
+        QCOMPARE(After.value(u"authors"_s).toArray(),
+                 QJsonArray({QJsonArray{u""_s, u""_s, Names.join(u", "_s), u""_s}}));
+    } else {
+        QCOMPARE(After.value(u"authors"_s).toArray(), Before.value(u"authors"_s).toArray());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
