@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include "CliApp.h"
+#include "citation/CiteKind.h"
 #include "support/FakePlatform.h"
+#include "text/WikiDate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -202,6 +204,14 @@ void TestCli::import_data() {
         << u"kind: web\nsource: en\nname: Smith 2001\nurl=http://x.org\ntitle=a = b\n"
            u"month=mars\nauthor 1: John|Smith||\nauthor 2: |Doe||\nNot found:\nfoo = bar\n"_s
         << QString();
+    QTest::newRow("dates and languages in the current language's form")
+        << QStringList{u"--lang"_s, u"de"_s}
+        << QByteArray(
+               "{{cite web|url=U|access-date=June 27, 2007|language=German|date=circa 1900}}")
+        << 0
+        << u"kind: web\nsource: en\nurl=U\ndate=circa 1900\naccessdate=2007-06-27\n"
+           u"language=de\n"_s
+        << QString();
     QTest::newRow("current language defaults to English")
         << QStringList{} << QByteArray("{{Lien web|titre=T|mois=mars}}") << 0
         << u"kind: web\nsource: fr\ntitle=T\nmonth=March\n"_s << QString();
@@ -310,7 +320,7 @@ void TestCli::realProcess() {
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
-             u"{{Cita noticia |título=T |fecha=1 May 2020 }}\n"_s);
+             u"{{Cita noticia |título=T |fecha=1 de mayo de 2020 }}\n"_s);
 }
 
 // A journal article with 30 authors, an archive link, a language and a PMID
@@ -336,7 +346,8 @@ void TestCli::translateKeepsEveryValue() {
     }
     Citation += " |language=de |pmid=123 }}";
     if (!joined)
-        Citation.replace("|journal=J", "|journal=J |archive-url=http://a.org |archive-date=2014-02-04");
+        Citation.replace("|journal=J",
+                         "|journal=J |archive-url=http://a.org |archive-date=2014-02-04");
     QByteArray Text = Citation;
     for (const QString& To : route) {
         const CliRun R = RunBuiltIn({u"translate"_s, u"--to"_s, To}, Text);
@@ -344,9 +355,19 @@ void TestCli::translateKeepsEveryValue() {
         QVERIFY2(R.Err.isEmpty(), qPrintable(To + u": "_s + R.Err));
         Text = R.Out.toUtf8();
     }
-    const auto Values = [](const QByteArray& Input) {
+    // Dates come back in the form of the last edition: compared as dates.
+    const DateReader Dates({u"January;February;March;April;May;June;July;August;September;"
+                            u"October;November;December"_s.split(u';')});
+    const auto Values = [&Dates](const QByteArray& Input) {
         const CliRun R = RunBuiltIn({u"import"_s, u"--json"_s}, Input);
-        return QJsonDocument::fromJson(R.Out.toUtf8()).object();
+        QJsonObject O = QJsonDocument::fromJson(R.Out.toUtf8()).object();
+        QJsonObject Fields = O.value(u"values"_s).toObject();
+        for (const QString& Key : Fields.keys())
+            if (IsDateLabel(Key))
+                if (const std::optional<WikiDate> D = Dates.Read(Fields.value(Key).toString()))
+                    Fields[Key] = QString::number(D->Year * 10000 + D->Month * 100 + D->Day);
+        O[u"values"_s] = Fields;
+        return O;
     };
     const QJsonObject Before = Values(Citation), After = Values(Text);
     QCOMPARE(After.value(u"values"_s).toObject(), Before.value(u"values"_s).toObject());

@@ -7,9 +7,8 @@
 #include "citation/CitationRecord.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
-#include "text/LanguageNames.h"
+#include "import/EditionValues.h"
 #include "text/TextUtil.h"
-#include "text/WikiDate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,10 +48,6 @@ bool SameSlot(const ParamSlot& A, const ParamSlot& B) {
     return A.Label == B.Label && A.Part == B.Part && A.Row == B.Row;
 }
 
-bool AllDigits(QStringView S) {
-    return !S.isEmpty() && std::all_of(S.begin(), S.end(), [](QChar C) { return IsDigitChar(C); });
-}
-
 // One author row as a single name, for a template with one parameter for all
 // authors: the whole name, else first and last name, linked to the author's
 // article when the row names one.
@@ -69,10 +64,7 @@ QString JoinedName(const AuthorRow& Cells) {
 
 CallRewriter::CallRewriter(const TemplateSet& Set, int Target, bool Lossy)
     : FSet(Set), FTarget(Target), FLossy(Lossy) {
-    QList<QStringList> Months;
-    for (int L = 0; L < Set.LangCount(); ++L)
-        Months.append(Set.Style(L).Months);
-    FDates = std::make_unique<DateReader>(Months);
+    FValues = std::make_unique<EditionValues>(Set);
 }
 
 CallRewriter::~CallRewriter() = default;
@@ -213,32 +205,11 @@ void CallRewriter::Revalue(const CallParam& P, const QString& Value) {
 }
 
 QString CallRewriter::TargetValue(const QString& Label, const CallParam& P) {
-    const QStringView V = P.Value;
-    const EditionStyle& To = FSet.Style(FTarget);
-    if (IsDateLabel(Label)) {
-        if (To.DatePatterns.isEmpty())
-            return V.toString();
-        for (const QString& Pattern : To.DatePatterns)
-            if (FitsDatePattern(V, Pattern, To.Months))
-                return V.toString();
-        const std::optional<WikiDate> Date = FDates->Read(V);
-        if (!Date) {
-            // Kept as written; the report names it.
-            Lose(LossKind::DateUnread, P.Name);
-            return V.toString();
-        }
-        return WriteWikiDate(*Date, To.DatePatterns.first(), To.Months);
-    }
-    if (Label == u"month"_s && !AllDigits(V)) {
-        const QStringList& From = FSet.Style(FSource).Months;
-        for (qsizetype M = 0; M < From.size(); ++M)
-            if (From.at(M).compare(V, Qt::CaseInsensitive) == 0)
-                return M < To.Months.size() ? To.Months.at(M) : V.toString();
-        return V.toString();
-    }
-    if (Label == u"language"_s)
-        return LanguageValueFor(V, To.LanguageNames, FSet.LangCodes().at(FTarget));
-    return V.toString();
+    bool Unread = false;
+    const QString Value = FValues->Adapt(Label, P.Value, FSource, FTarget, &Unread);
+    if (Unread)
+        Lose(LossKind::DateUnread, P.Name); // kept as written; the report names it
+    return Value;
 }
 
 // A target with one parameter for all authors takes every author row there, in

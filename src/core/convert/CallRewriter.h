@@ -15,7 +15,7 @@
 #include "import/CallSplitter.h"
 
 class CitationRecord;
-class DateReader;
+class EditionValues;
 class TemplateSet;
 
 // One copy of each text met: template and parameter names repeat all through an
@@ -92,7 +92,7 @@ private:
     const TemplateSet& FSet;
     const int FTarget;
     const bool FLossy;
-    std::unique_ptr<DateReader> FDates;
+    std::unique_ptr<EditionValues> FValues;
     ParamNamesCache FNames;
     StringInterner FIntern;
     int FSource = -1;

@@ -3,6 +3,7 @@
 #include "import/CitationImport.h"
 
 #include <bit>
+#include <optional>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +14,7 @@
 #include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
+#include "import/EditionValues.h"
 #include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
@@ -110,20 +112,6 @@ bool SplitParameter(QStringView Parameter, QStringView& Name, QStringView& Value
 using namespace CiteImport;
 
 namespace {
-
-// Month v of language From in the spelling of language To, by its position in
-// the month lists; unchanged when it is not in From's list or To's list is
-// shorter.
-QString TranslateMonth(const TemplateSet& Set, int From, int To, const QString& V) {
-    const QStringList FromMonths = Set.MonthLists().at(From).split(u';');
-    for (qsizetype M = 0; M < FromMonths.size(); ++M) {
-        if (FromMonths.at(M).compare(V, Qt::CaseInsensitive) == 0) {
-            const QStringList ToMonths = Set.MonthLists().at(To).split(u';');
-            return M < ToMonths.size() ? ToMonths.at(M) : V;
-        }
-    }
-    return V;
-}
 
 class Importer {
 public:
@@ -261,7 +249,11 @@ void Importer::Fill(CiteKind Kind, int L) {
     V.ClearPreGrid();
 
     const ParamNames& Names = FNames.Of(R);
-    const bool Translate = L != FLang && FLang >= 0 && FLang < FSet.LangCount() && R.month >= 0;
+    // Dates, month names and language values come in the current language's form.
+    const bool Translate = L != FLang && FLang >= 0 && FLang < FSet.LangCount();
+    std::optional<EditionValues> Forms;
+    if (Translate)
+        Forms.emplace(FSet);
     // A later parameter for the same field replaces the value, unless it is
     // empty: an empty alias left in a citation never wipes the filled one.
     auto Put = [](QString& Field, QString Value) {
@@ -273,8 +265,8 @@ void Importer::Fill(CiteKind Kind, int L) {
         // There is no row 0: "last0" is reported, not stored.
         if (Slot.Label >= 0 && Slot.Placed()) {
             QString v = TrimBlanksView(Value).toString();
-            if (Translate && Slot.Label == R.month && !v.isEmpty() && !IsDigitChar(v.front()))
-                v = TranslateMonth(FSet, L, FLang, v);
+            if (Forms)
+                v = Forms->Adapt(R.Labels().at(Slot.Label), v, L, FLang);
             if (Slot.Row == 0)
                 Put(V.Values()[Slot.Label], std::move(v));
             else if (!v.isEmpty())
