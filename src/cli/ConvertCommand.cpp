@@ -318,16 +318,18 @@ void WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& E
         Summary += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
     QByteArray Out = Summary.toUtf8() + '\n';
     // Looked up and encoded once: a long article may list thousands of citations.
-    QByteArray Reasons[int(LossKind::TooDeep) + 1];
-    for (int K = 0; K <= int(LossKind::TooDeep); ++K)
+    QByteArray Reasons[LossKindCount];
+    for (int K = 0; K < LossKindCount; ++K)
         Reasons[K] = LossText(LossKind(K)).toUtf8();
     const MessagePattern Kept(tr_("line %s: %s: kept: %s"));
     const MessagePattern Lost(tr_("line %s: %s: lost: %s"));
+    const MessagePattern Note(tr_("line %s: %s: note: %s"));
     const MessagePattern Item(tr_("%s (%s)"));
     Utf8Cache Utf8;
     QByteArray Items;
     for (const CitationResult& C : R.Citations) {
-        if (C.Outcome == CitationOutcome::Converted)
+        // A converted citation is listed only for a note (a date kept as written).
+        if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
             continue;
         Items.clear();
         for (const ParamLoss& L : C.Losses) {
@@ -339,7 +341,9 @@ void WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& E
             else
                 Item.AppendTo(Items, {Utf8(L.Param), Why});
         }
-        (C.Outcome == CitationOutcome::Kept ? Kept : Lost)
+        (C.Outcome == CitationOutcome::Kept        ? Kept
+         : C.Outcome == CitationOutcome::Converted ? Note
+                                                   : Lost)
             .AppendTo(Out, {QByteArray::number(C.Line), Utf8(C.Template), Items});
         Out += '\n';
         if (Out.size() >= 64 * 1024) {
@@ -391,7 +395,7 @@ void WriteJsonReport(const ConvertReport& R, const QString& Target, QIODevice& E
            u",\"lossy\":"_s + QString::number(R.Lossy) + u",\"citations\":["_s;
     bool First = true;
     for (const CitationResult& C : R.Citations) {
-        if (C.Outcome == CitationOutcome::Converted)
+        if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
             continue;
         if (!First)
             Out += u',';

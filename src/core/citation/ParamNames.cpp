@@ -144,8 +144,9 @@ ParamSlot ParamNames::Resolve(QStringView Name) const {
                 Slot.Part = Value - PartBase;
             else
                 Slot.Label = Value;
-            // There is no row 0: "last0" is known but has no place.
-            Slot.Row = int(Number) - 1;
+            // There is no row 0: "last0" is known but has no place; nor has a
+            // number beyond any list a citation holds.
+            Slot.Row = Number > ParamNames::MaxRow ? -1 : int(Number) - 1;
             return Slot;
         }
         I = End;

@@ -55,6 +55,10 @@ public:
     // taken out of the name.
     ParamSlot Resolve(QStringView Name) const;
 
+    // The highest row number read; a larger one is known but has no place, so
+    // that a stray "last99999999" cannot make a record hold millions of rows.
+    static constexpr int MaxRow = 9999;
+
 private:
     void AddNumbered(const QString& Alternative, int Value, bool AppendNumber);
 

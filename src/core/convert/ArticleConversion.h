@@ -25,6 +25,8 @@ enum class LossKind {
     TooDeep,      // nested in too many other citations to be taken apart
     DateUnread,   // a date that cannot be read, kept as written (the citation is still rewritten)
 };
+// The number of loss kinds, for tables indexed by them.
+constexpr int LossKindCount = int(LossKind::DateUnread) + 1;
 
 // One parameter that stopped (or, lossy, was dropped from) a conversion.
 struct ParamLoss {

@@ -328,8 +328,12 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     const bool SameLang = FSource == FTarget;
     const bool JoinAuthors = !SameLang && Target.JoinsAuthors();
     auto LoseParam = [&](LossKind Kind, const CallParam& P) {
-        // A parameter without a name is reported by what it holds.
-        Lose(Kind, P.HasEquals ? P.Name : P.Value);
+        // A parameter without a name is reported by the start of what it holds
+        // (an unclosed comment can make it the rest of the article).
+        if (P.HasEquals || P.Value.size() <= 40)
+            Lose(Kind, P.HasEquals ? P.Name : P.Value);
+        else
+            Lose(Kind, QString(P.Value.first(40) + u'…'));
         Blocked = true;
         Drop(P); // only ever used when losses are allowed
     };

@@ -38,16 +38,18 @@ T* Named(T* W, const QString& Name) {
 QString ReportText(const ConvertReport& R) {
     QStringList Lines;
     for (const CitationResult& C : R.Citations) {
-        if (C.Outcome == CitationOutcome::Converted)
+        // A converted citation is listed only for a note (a date kept as written).
+        if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
             continue;
         QStringList Params;
         for (const ParamLoss& L : C.Losses)
             Params << (L.Param.isEmpty() ? LossText(L.Kind)
                                          : L.Param + u" ("_s + LossText(L.Kind) + u')');
-        Lines << FormatS(C.Outcome == CitationOutcome::Kept
-                             ? tr_("Line %s, %s: kept, because of %s")
-                             : tr_("Line %s, %s: converted, lost %s"),
-                         {QString::number(C.Line), C.Template, Params.join(u", "_s)});
+        Lines << FormatS(
+            C.Outcome == CitationOutcome::Kept        ? tr_("Line %s, %s: kept, because of %s")
+            : C.Outcome == CitationOutcome::Converted ? tr_("Line %s, %s: converted, note: %s")
+                                                      : tr_("Line %s, %s: converted, lost %s"),
+            {QString::number(C.Line), C.Template, Params.join(u", "_s)});
     }
     return Lines.join(u'\n');
 }
