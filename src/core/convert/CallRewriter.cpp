@@ -21,7 +21,7 @@ StringInterner::InternEntry& StringInterner::Get(QStringView Text) {
         if (FEntries[size_t(FBuckets[B])].Text == Text)
             return FEntries[size_t(FBuckets[B])];
     FBuckets[B] = int(FEntries.size());
-    FEntries.push_back({Text.toString()});
+    FEntries.push_back({Text.toString(), false, {}});
     return FEntries.back();
 }
 
@@ -100,20 +100,24 @@ int CallRewriter::CountUnknown(CiteKind Kind, int Lang) {
     return Unknown;
 }
 
-// Among the languages that share the template name, the one that knows most
-// of the parameters; the earlier one on a tie.
-int CallRewriter::ChooseSource(CiteKind Kind, int First, const QString& Name) {
-    const RecordList& Recs = FSet.Records(Kind);
-    if (!Recs[size_t(First)]->OtherRec)
-        return First;
-    int Best = First;
-    int BestCount = CountUnknown(Kind, First);
-    for (size_t J = size_t(First) + 1; J < Recs.size(); ++J) {
-        if (!Recs[J]->OtherRec || !Recs[J]->HasTemplateName(Name, FSet.NamespacePrefixes()))
+// Among the languages that share the template name for its first kind, the
+// one that knows most of the parameters; the earlier one on a tie.
+int CallRewriter::ChooseSource(const StringInterner::InternEntry& Entry) {
+    const int Kind = Entry.Candidates.front().first;
+    int Best = Entry.Candidates.front().second;
+    int BestCount = -1;
+    for (const auto& [K, L] : Entry.Candidates) {
+        if (K != Kind)
+            break;
+        if (BestCount == 0)
+            break; // nothing beats knowing every parameter
+        if (BestCount < 0) {
+            BestCount = CountUnknown(CiteKind(K), L);
             continue;
-        const int Count = CountUnknown(Kind, int(J));
+        }
+        const int Count = CountUnknown(CiteKind(K), L);
         if (Count < BestCount) {
-            Best = int(J);
+            Best = L;
             BestCount = Count;
         }
     }
@@ -123,13 +127,18 @@ int CallRewriter::ChooseSource(CiteKind Kind, int First, const QString& Name) {
 // Among the kinds one language writes with the same template (a journal
 // article and a book both as Literatur, say), the one that knows most of the
 // parameters; a journal only when the journal is named.
-CiteKind CallRewriter::ChooseKind(CiteKind First, int Lang, const QString& Name) {
-    CiteKind Best = First;
+CiteKind CallRewriter::ChooseKind(const StringInterner::InternEntry& Entry, int Lang) {
+    int Kinds = 0;
+    for (const auto& [K, L] : Entry.Candidates)
+        Kinds += L == Lang;
+    CiteKind Best = CiteKind(Entry.Candidates.front().first);
+    if (Kinds < 2)
+        return Best;
     int BestScore = -1;
-    for (int K = First; K < CiteKindCount; ++K) {
-        const CitationRecord& Rec = FSet.Rec(CiteKind(K), Lang);
-        if (!Rec.HasTemplateName(Name, FSet.NamespacePrefixes()))
+    for (const auto& [K, L] : Entry.Candidates) {
+        if (L != Lang)
             continue;
+        const CitationRecord& Rec = FSet.Rec(CiteKind(K), Lang);
         int Score = 2 * CountUnknown(CiteKind(K), Lang);
         if (K == ckJournal) {
             const int Journal = Rec.LabelIndex(u"journal"_s);
@@ -261,27 +270,22 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     }
     const QString& Name = Intern(FCall.sliced(FNameStart, FNameEnd - FNameStart));
     StringInterner::InternEntry& Entry = FIntern.Get(Name);
-    if (Entry.Kind == -2) {
-        // The first kind, in tab order, and its first language that knows the
-        // name; the same name always gives the same answer.
-        Entry.Kind = -1;
-        for (int K = 0; K < CiteKindCount && Entry.Kind < 0; ++K) {
+    if (!Entry.Looked) {
+        // Looked up once per name: which kinds and languages have it.
+        Entry.Looked = true;
+        for (int K = 0; K < CiteKindCount; ++K) {
             const RecordList& Recs = FSet.Records(CiteKind(K));
-            for (size_t I = 0; I < Recs.size(); ++I) {
-                if (Recs[I]->HasTemplateName(Name, FSet.NamespacePrefixes())) {
-                    Entry.Kind = K;
-                    Entry.First = int(I);
-                    break;
-                }
-            }
+            for (size_t I = 0; I < Recs.size(); ++I)
+                if (Recs[I]->HasTemplateName(Name, FSet.NamespacePrefixes()))
+                    Entry.Candidates.push_back({K, int(I)});
         }
     }
-    if (Entry.Kind < 0) {
+    if (Entry.Candidates.empty()) {
         Lose(LossKind::Unreadable);
         return CitationOutcome::Kept;
     }
-    FSource = ChooseSource(CiteKind(Entry.Kind), Entry.First, Name);
-    FKind = ChooseKind(CiteKind(Entry.Kind), FSource, Name);
+    FSource = ChooseSource(Entry);
+    FKind = ChooseKind(Entry, FSource);
     const CitationRecord& Target = FSet.Rec(FKind, FTarget);
     if (Target.TemplateNames().isEmpty()) {
         Lose(LossKind::NoTemplate);

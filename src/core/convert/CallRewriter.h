@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "citation/CiteKind.h"
@@ -25,8 +26,9 @@ class StringInterner {
 public:
     struct InternEntry {
         QString Text;
-        int Kind = -2;  // -2: not looked up; -1: no kind has the name
-        int First = -1; // the first language whose records have it
+        bool Looked = false; // Candidates are known
+        // Every kind and language whose records have the name, kind by kind.
+        std::vector<std::pair<int, int>> Candidates;
     };
 
     InternEntry& Get(QStringView Text);
@@ -72,8 +74,8 @@ private:
 
     CitationOutcome Decide(const QString& Call, QString& Out);
     bool Split(QStringView Call);
-    int ChooseSource(CiteKind Kind, int First, const QString& Name);
-    CiteKind ChooseKind(CiteKind First, int Lang, const QString& Name);
+    int ChooseSource(const StringInterner::InternEntry& Entry);
+    CiteKind ChooseKind(const StringInterner::InternEntry& Entry, int Lang);
     int CountUnknown(CiteKind Kind, int Lang);
     void Lose(LossKind Kind, QStringView Param = {}) {
         FLosses.push_back({Kind, Param.isEmpty() ? QString() : Intern(Param)});

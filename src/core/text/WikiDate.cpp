@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -240,7 +241,34 @@ struct PatternPart {
 
 using PatternParts = QList<PatternPart>;
 
-PatternParts ParsePattern(QStringView Pattern) {
+PatternParts ParsePatternText(QStringView Pattern);
+
+// Patterns are few and met again and again (one per edition): each thread
+// parses a pattern once.
+
+struct ParsedPattern {
+    QString Pattern;
+    PatternParts Full;
+    PatternParts MonthYear; // filled on first use
+    bool HasMonthYear = false;
+};
+
+ParsedPattern& Parsed(QStringView Pattern) {
+    thread_local std::vector<ParsedPattern> Cache;
+    for (ParsedPattern& P : Cache)
+        if (P.Pattern == Pattern)
+            return P;
+    if (Cache.size() > 64)
+        Cache.clear();
+    Cache.push_back({Pattern.toString(), ParsePatternText(Pattern), {}, false});
+    return Cache.back();
+}
+
+const PatternParts& ParsePattern(QStringView Pattern) {
+    return Parsed(Pattern).Full;
+}
+
+PatternParts ParsePatternText(QStringView Pattern) {
     PatternParts Parts;
     auto AddLiteral = [&](QStringView Text) {
         if (Text.isEmpty())
@@ -468,9 +496,14 @@ QString WriteWikiDate(const WikiDate& D, QStringView Pattern, const QStringList&
 }
 
 bool FitsDatePattern(QStringView Text, QStringView Pattern, const QStringList& Months) {
-    const PatternParts Full = ParsePattern(Pattern);
-    const PatternParts MonthYear = WithoutDay(Full);
-    const PatternParts YearOnly{{PartKind::Year, {}}};
+    ParsedPattern& P = Parsed(Pattern);
+    if (!P.HasMonthYear) {
+        P.MonthYear = WithoutDay(P.Full);
+        P.HasMonthYear = true;
+    }
+    const PatternParts& Full = P.Full;
+    const PatternParts& MonthYear = P.MonthYear;
+    static const PatternParts YearOnly{{PartKind::Year, {}}};
     for (const PatternParts* Parts : {&Full, &MonthYear, &YearOnly}) {
         // A part of the date may be missing from a match ("yyyy 'x'" matches
         // "2020 x" without a month): only a date written back as Text counts.
