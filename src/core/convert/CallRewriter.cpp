@@ -399,10 +399,13 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
         if (!NewName.isEmpty())
             Rename(P, NewName);
         if (!SameLang && Dest.Label >= 0 && !P.Value.isEmpty()) {
+            // Only dates, months and languages have forms of their own.
             const QString& Label = Target.Labels().at(Dest.Label);
-            const QString Value = TargetValue(Label, P);
-            if (Value != P.Value)
-                Revalue(P, Value);
+            if (IsDateLabel(Label) || Label == u"month"_s || Label == u"language"_s) {
+                const QString Value = TargetValue(Label, P);
+                if (Value != P.Value)
+                    Revalue(P, Value);
+            }
         }
     }
     if (JoinAuthors)
