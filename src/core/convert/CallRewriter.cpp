@@ -349,15 +349,18 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
                 LoseParam(LossKind::Unplaced, P);
             continue;
         }
+        // Into another language an empty parameter that carries nothing goes;
+        // in its own language the citation stays as written.
         if (!P.Slot.Placed()) {
-            if (P.Value.isEmpty())
-                Drop(P);
-            else
+            if (!P.Value.isEmpty())
                 LoseParam(LossKind::Unplaced, P);
+            else if (!SameLang)
+                Drop(P);
             continue;
         }
         if (Empty[I]) {
-            Drop(P);
+            if (!SameLang)
+                Drop(P);
             continue;
         }
         if (P.Slot.Part >= 0 && JoinAuthors)

@@ -209,8 +209,10 @@ void TestConvert::convert_data() {
         << u"{{cite book |title=T |page=5}}"_s << u"fr"_s << false
         << u"{{Ouvrage |titre=T |passage=5}}"_s << QStringList{};
     QTest::newRow("in its own language nothing changes")
-        << u"{{cite web |url=U |page=5 |accessdate=June 2, 2007|work=W}}"_s << u"en"_s << false
-        << u"{{cite web |url=U |page=5 |accessdate=June 2, 2007|work=W}}"_s << QStringList{};
+        << u"{{cite web |url=U |page=5 |accessdate=June 2, 2007|work=W|id=|access-date=}}"_s
+        << u"en"_s << false
+        << u"{{cite web |url=U |page=5 |accessdate=June 2, 2007|work=W|id=|access-date=}}"_s
+        << QStringList{};
     QTest::newRow("value spanning lines stays as written")
         << u"{{cite web |url=U |title=One\r\ntwo}}"_s << u"es"_s << false
         << u"{{Cita web |url=U |título=One\r\ntwo}}"_s << QStringList{};
@@ -511,8 +513,14 @@ void TestConvert::corpusRoundTrip() {
                 Lossy.Report.Lossy + NoTemplate != There.Report.Kept)
                 Faults << Where + u": lossy conversion kept "_s +
                               QString::number(Lossy.Report.Kept - NoTemplate) + u" calls"_s;
-            if (Target == Own)
+            if (Target == Own) {
+                // A citation already in the article's own language stays as written.
+                const SplitCase A = Split(Original), B = Split(There.Text);
+                for (qsizetype K = 0; K < A.Calls.size() && K < B.Calls.size(); ++K)
+                    if (A.Calls[K] != B.Calls[K] && Read(A.Calls[K], Own).Lang == Own)
+                        Faults << Where + u": changed in its own language: "_s + A.Calls[K];
                 continue;
+            }
             const ConvertResult Back = ConvertArticle(Set, Own, There.Text, {});
             CheckReport(Where + u" and back"_s, There.Text, Back);
             Compare(Where + u" and back"_s, Original, Back.Text, Own);
