@@ -4,6 +4,8 @@
 
 #include "base/Translation.h"
 
+using namespace Qt::StringLiterals;
+
 QString AuthorPartKey(AuthorPart LA) {
     static const char* const Keys[AuthorPartCount] = {"first", "last", "author", "authorlink"};
     return QString::fromLatin1(Keys[LA]);
@@ -23,4 +25,13 @@ QString AuthorPartCaption(AuthorPart LA) {
 int AuthorPartMaxLength(AuthorPart LA) {
     static const int Lengths[AuthorPartCount] = {40, 60, 80, 80};
     return Lengths[LA];
+}
+
+QString JoinedName(const AuthorRow& Cells) {
+    QString Name = Cells[laAuthor];
+    if (Name.isEmpty())
+        Name = QString(Cells[laFirst] + u' ' + Cells[laLast]).trimmed();
+    if (!Name.isEmpty() && !Cells[laLink].isEmpty())
+        Name = u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s;
+    return Name;
 }

@@ -18,5 +18,9 @@ QString AuthorPartKey(AuthorPart LA);
 QString AuthorPartField(AuthorPart LA);
 // Translated column title ("First", "Last", "Author", "Link to author").
 QString AuthorPartCaption(AuthorPart LA);
+// The row as one name, for a template with one parameter for all authors: the
+// whole name, else first and last name, linked to the author's article when
+// the row names one.
+QString JoinedName(const AuthorRow& Cells);
 // Longest text the user may type into the part's column of the author grid.
 int AuthorPartMaxLength(AuthorPart LA);

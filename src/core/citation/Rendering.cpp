@@ -31,21 +31,6 @@ void CitationRecord::AddParam(QString& Out, const CitationRecord& Values,
     }
 }
 
-namespace {
-
-// One author row as a single name: the whole name, else first and last name,
-// linked to the author's article when the row names one.
-QString JoinedName(const AuthorRow& Cells) {
-    QString Name = Cells[laAuthor];
-    if (Name.isEmpty())
-        Name = QString(Cells[laFirst] + u' ' + Cells[laLast]).trimmed();
-    if (!Name.isEmpty() && !Cells[laLink].isEmpty())
-        Name = u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s;
-    return Name;
-}
-
-} // namespace
-
 // Rows are read by index: walking the table would move its current row, which
 // belongs to whoever edits the table.
 void CitationRecord::AddAuthors(QString& Out, const CitationRecord& Values) const {

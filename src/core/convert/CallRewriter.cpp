@@ -48,18 +48,6 @@ bool SameSlot(const ParamSlot& A, const ParamSlot& B) {
     return A.Label == B.Label && A.Part == B.Part && A.Row == B.Row;
 }
 
-// One author row as a single name, for a template with one parameter for all
-// authors: the whole name, else first and last name, linked to the author's
-// article when the row names one.
-QString JoinedName(const AuthorRow& Cells) {
-    QString Name = Cells[laAuthor];
-    if (Name.isEmpty())
-        Name = QString(Cells[laFirst] + u' ' + Cells[laLast]).trimmed();
-    if (!Name.isEmpty() && !Cells[laLink].isEmpty())
-        Name = u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s;
-    return Name;
-}
-
 } // namespace
 
 CallRewriter::CallRewriter(const TemplateSet& Set, int Target, bool Lossy)
