@@ -164,7 +164,7 @@ void TestCli::userTemplateFileWins() {
     QVERIFY(QDir().mkpath(UserDir));
     QFile F(UserDir + u"/Templates.ini"_s);
     QVERIFY(F.open(QIODevice::WriteOnly));
-    F.write("[Citomat]\nVersion=2\n[Languages]\nLangsCount=2\nLangs0=sv:Svenska\nLangs1=nl\n");
+    F.write("[Citomat]\nVersion=3\n[Languages]\nLangsCount=2\nLangs0=sv:Svenska\nLangs1=nl\n");
     F.close();
     R = Run({u"langs"_s});
     QCOMPARE(R.Out, u"0\tsv\tSvenska\n1\tnl\t\n"_s);

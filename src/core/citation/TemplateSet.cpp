@@ -68,6 +68,7 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
         Style.LanguageNames = MIF.ReadString(Edition, u"languages"_s, QString())
                                   .trimmed()
                                   .compare(u"name"_s, Qt::CaseInsensitive) == 0;
+        Style.EtAl = MIF.ReadString(Edition, u"etal"_s, QString()).trimmed();
         if (!FMonthLists.last().isEmpty())
             Style.Months = FMonthLists.last().split(u';');
         FStyles.push_back(std::move(Style));

@@ -19,6 +19,9 @@ struct EditionStyle {
     bool LanguageNames = false;
     // The twelve month names, as [Months] gives them.
     QStringList Months;
+    // The displayauthors value that ends the author list with "et al."; empty
+    // when the edition has none.
+    QString EtAl;
 };
 
 // Language records of one kind, by language index; the list owns them.

@@ -3,24 +3,34 @@
 #include "frames/CitationFrame.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDate>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "base/CitomatError.h"
 #include "base/MessageSink.h"
 #include "base/Translation.h"
 #include "citation/AuthorTable.h"
 #include "citation/AuthorsValid.h"
+#include "citation/ParamNames.h"
+#include "frames/FieldCaptions.h"
 #include "import/CitationImport.h"
 #include "store/TemplateStore.h"
+#include "text/WikiDate.h"
 #include "widgets/AuthorGrid.h"
-#include "widgets/ControlLayout.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/RequiredLineEdit.h"
 
@@ -41,19 +51,69 @@ QToolButton* NewToolButton(QToolBar* Bar, const char* Name) {
     return B;
 }
 
+// How much of a line a field's box takes. Short values (numbers, a year) get a
+// box that shows them whole and no more; values of a fixed form (a date, an
+// ISBN) a box that shows the longest usual one; texts share the rest.
+struct BoxWidth {
+    const char* Sample; // the text the box must show whole; none for texts
+    int Stretch;
+};
+
+BoxWidth WidthOf(const QString& Label) {
+    static const QHash<QString, BoxWidth> Widths = {
+        {u"page"_s, {"00000", 0}},          {u"volume"_s, {"00000", 0}},
+        {u"issue"_s, {"00000", 0}},         {u"edition"_s, {"00000", 0}},
+        {u"year"_s, {"00000", 0}},          {u"totalpages"_s, {"00000", 0}},
+        {u"pages"_s, {"0000–0000", 0}},     {u"issn"_s, {"0000-000X", 0}},
+        {u"month"_s, {"September", 0}},     {u"date"_s, {"28 September 2000", 1}},
+        {u"accessdate"_s, {"28 September 2000", 1}},
+        {u"archivedate"_s, {"28 September 2000", 1}},
+        {u"isbn"_s, {"978-3-16-148410-0", 1}},
+        {u"doi"_s, {"10.1000/182.0000", 2}},
+    };
+    return Widths.value(Label, {nullptr, 3});
+}
+
+void FitWidth(QLineEdit* E, const char* Sample) {
+    if (!Sample)
+        return;
+    // The box's own size hint is 17 'x' wide plus its frame and margins.
+    const QFontMetrics Fm = E->fontMetrics();
+    const int Chrome = E->sizeHint().width() - Fm.horizontalAdvance(u'x') * 17;
+    E->setMinimumWidth(Fm.horizontalAdvance(QString::fromUtf8(Sample)) + Chrome + 2);
+}
+
+// Today in the current edition's date form; ISO, which every edition reads,
+// when the template file gives none.
+QString TodayInEdition() {
+    const QDate Today = QDate::currentDate();
+    QString Text;
+    if (TemplateStore* Store = TemplateStore::Instance()) {
+        try {
+            const EditionStyle& Style = Store->Templates().Style(Store->Lang());
+            if (!Style.DatePatterns.isEmpty())
+                Text = WriteWikiDate({Today.year(), Today.month(), Today.day()},
+                                     Style.DatePatterns.first(), Style.Months);
+        } catch (const CitomatError&) {
+        }
+    }
+    return Text.isEmpty() ? Today.toString(u"yyyy-MM-dd"_s) : Text;
+}
+
 } // namespace
 
-CitationFrame::CitationFrame(QWidget* Parent) : QFrame(Parent) {
+CitationFrame::CitationFrame(CiteKind Kind, QWidget* Parent) : QFrame(Parent), FKind(Kind) {
     Authors = new AuthorTable(this);
     Authors->setObjectName(u"Authors"_s);
 
-    E_url = NewEditR("E_url");
-    L_url = NewCaption("L_url", tr_("URL"), E_url);
+    E_url = static_cast<RequiredLineEdit*>(AddField(u"url"_s, true));
+    L_url = FieldCaptionLabel(u"url"_s);
     B_Open = new QPushButton(tr_("Open"), this);
     B_Open->setObjectName(u"B_Open"_s);
     B_Open->setEnabled(false);
-    E_title = NewEditR("E_title");
-    L_title = NewCaption("L_title", tr_("Title"), E_title);
+    AddButtonAfter(u"url"_s, B_Open);
+    E_title = static_cast<RequiredLineEdit*>(AddField(u"title"_s, true));
+    L_title = FieldCaptionLabel(u"title"_s);
 
     AuthorGridView = new AuthorGrid(this);
     AuthorGridView->setObjectName(u"AuthorGridView"_s);
@@ -68,12 +128,16 @@ CitationFrame::CitationFrame(QWidget* Parent) : QFrame(Parent) {
     SB_ToLink->setIconSize(QSize(16, 16));
     SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
 
+    CB_EtAl = new QCheckBox(tr_("et al."), this);
+    CB_EtAl->setObjectName(u"CB_EtAl"_s);
+    CB_EtAl->setToolTip(tr_("Write \"et al.\" after the names listed"));
+    CB_EtAl->hide();
+
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(u"ToolBar1"_s);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(16, 16));
-    // The buttons fill the bar, as in the design's narrow strip.
     ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
     ToolBar1->layout()->setSpacing(0);
     TB_Paste = NewToolButton(ToolBar1, "TB_Paste");
@@ -82,116 +146,243 @@ CitationFrame::CitationFrame(QWidget* Parent) : QFrame(Parent) {
     TB_ProperCase = NewToolButton(ToolBar1, "TB_ProperCase");
     TB_WriteDSquareBrackets = NewToolButton(ToolBar1, "TB_WriteDSquareBrackets");
 
-    E_coauthors = NewEdit("E_coauthors");
-    L_coauthors = NewCaption("L_coauthors", tr_("Coauthors"), E_coauthors, true);
-    E_date = NewEdit("E_date");
-    L_date = NewCaption("L_date", tr_("Date"), E_date, true);
-    E_page = NewEdit("E_page");
-    L_page = NewCaption("L_page", tr_("Page"), E_page);
-    E_pages = NewEdit("E_pages");
-    L_pages = NewCaption("L_pages", tr_("Pages"), E_pages);
-    E_doi = NewEdit("E_doi");
-    L_doi = NewCaption("L_doi", tr_("DOI"), E_doi);
+    E_coauthors = AddField(u"coauthors"_s);
+    L_coauthors = FieldCaptionLabel(u"coauthors"_s);
+    E_date = AddField(u"date"_s);
+    L_date = FieldCaptionLabel(u"date"_s);
+    E_page = AddField(u"page"_s);
+    L_page = FieldCaptionLabel(u"page"_s);
+    E_pages = AddField(u"pages"_s);
+    L_pages = FieldCaptionLabel(u"pages"_s);
+    E_doi = AddField(u"doi"_s);
+    L_doi = FieldCaptionLabel(u"doi"_s);
+
+    B_More = new QToolButton(this);
+    B_More->setObjectName(u"B_More"_s);
+    B_More->setText(tr_("More fields"));
+    B_More->setCheckable(true);
+    B_More->setAutoRaise(true);
+    B_More->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_More->setArrowType(Qt::RightArrow);
+    SA_More = new QScrollArea(this);
+    SA_More->setObjectName(u"SA_More"_s);
+    SA_More->setWidgetResizable(true);
+    SA_More->setFrameShape(QFrame::NoFrame);
+    SA_More->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SA_More->setFocusPolicy(Qt::NoFocus);
+    P_More = new QWidget;
+    P_More->setObjectName(u"P_More"_s);
+    FMoreGrid = new QGridLayout(P_More);
+    FMoreGrid->setContentsMargins(0, 0, 0, 0);
+    SA_More->setWidget(P_More);
+    SA_More->hide();
 
     connect(E_url, &QLineEdit::textChanged, this, &CitationFrame::updateOpenButton);
     connect(B_Open, &QPushButton::clicked, this, &CitationFrame::openUrl);
     connect(SB_ToLink, &QToolButton::clicked, this, &CitationFrame::fillAuthorLink);
-
-    // The shared rows at their places on the web page; each kind's page puts
-    // them where its own arrangement wants them.
-    SetBox(E_url, 32, 4, 582);
-    CaptionBefore(L_url, E_url);
-    ButtonBeside(B_Open, RightEdge(E_url), 49, E_url);
-    SetBox(E_title, 32, 31, 581);
-    CaptionBefore(L_title, E_title);
-    SetBox(AuthorGridView, 3, 58, 509, 96);
-    SetBox(SB_ToLink, 512, 58, 27, 22);
-    SetBox(ToolBar1, 526, 105, 118, 29);
-    SetBox(E_coauthors, 70, 160, 415);
-    CaptionBefore(L_coauthors, E_coauthors);
-    SetBox(E_doi, 526, 160, 147);
-    CaptionBefore(L_doi, E_doi);
-    SetBox(E_date, 432, 214, 111);
-    CaptionBefore(L_date, E_date);
-    SetBox(E_page, 522, 241, 40);
-    CaptionAt(L_page, 488, E_page);
-    SetBox(E_pages, 610, 241, 69);
-    CaptionBefore(L_pages, E_pages);
+    connect(CB_EtAl, &QCheckBox::clicked, this, &CitationFrame::SetEtAl);
+    connect(B_More, &QToolButton::toggled, this, &CitationFrame::ShowMore);
+    connect(AuthorModel, &QAbstractItemModel::modelReset, this, &CitationFrame::NoteEdit);
+    connect(AuthorModel, &QAbstractItemModel::dataChanged, this, &CitationFrame::NoteEdit);
+    connect(AuthorModel, &QAbstractItemModel::rowsInserted, this, &CitationFrame::NoteEdit);
+    connect(AuthorModel, &QAbstractItemModel::rowsRemoved, this, &CitationFrame::NoteEdit);
+    connect(CB_EtAl, &QCheckBox::toggled, this, &CitationFrame::NoteEdit);
 }
 
 CitationFrame::~CitationFrame() = default;
 
-QLineEdit* CitationFrame::NewEdit(const char* Name) {
-    auto* E = new QLineEdit(this);
-    E->setObjectName(QString::fromLatin1(Name));
-    return E;
+QLineEdit* CitationFrame::AddField(const QString& Label, bool Required) {
+    Field& F = FFields[Label];
+    if (F.Box)
+        return F.Box;
+    F.Box = Required ? new RequiredLineEdit(this) : new QLineEdit(this);
+    F.Box->setObjectName(u"E_"_s + Label);
+    F.Caption = new QLabel(FieldCaption(FKind, Label), this);
+    F.Caption->setObjectName(u"L_"_s + Label);
+    F.Caption->setBuddy(F.Box);
+    const BoxWidth W = WidthOf(Label);
+    FitWidth(F.Box, W.Sample);
+    if (W.Stretch == 0)
+        F.Box->setMaximumWidth(F.Box->minimumWidth());
+    WatchBox(Label, F.Box);
+    return F.Box;
 }
 
-RequiredLineEdit* CitationFrame::NewEditR(const char* Name) {
-    auto* E = new RequiredLineEdit(this);
-    E->setObjectName(QString::fromLatin1(Name));
-    return E;
+void CitationFrame::AddButtonAfter(const QString& Label, QWidget* Button) {
+    FFields[Label].Extra = Button;
 }
 
-QLabel* CitationFrame::NewCaption(const char* Name, const QString& Text, QWidget* Buddy,
-                                  bool RightJustified) {
-    auto* L = new QLabel(Text, this);
-    L->setObjectName(QString::fromLatin1(Name));
-    L->setBuddy(Buddy);
-    L->setAlignment((RightJustified ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    L->adjustSize();
-    return L;
-}
-
-QPushButton* CitationFrame::NewDateButton(const char* Name) {
+QPushButton* CitationFrame::NewDateButton(const char* Name, QLineEdit* Box) {
     auto* B = new QPushButton(this);
     B->setObjectName(QString::fromLatin1(Name));
     B->setIcon(QIcon(u":/icons/today.svg"_s));
     B->setIconSize(QSize(16, 16));
     B->setToolTip(tr_("Write today's date"));
+    connect(B, &QPushButton::clicked, Box, [Box] {
+        // One edit the user can undo, as typing would be.
+        Box->selectAll();
+        Box->insert(TodayInEdition());
+    });
     return B;
 }
 
-void CitationFrame::SetBox(QWidget* W, int X, int Y, int Width, int Height) {
-    W->setGeometry(X, Y, Width, Height);
+QLineEdit* CitationFrame::FieldBox(const QString& Label) const {
+    return FFields.value(Label).Box;
 }
 
-void CitationFrame::CaptionBefore(QWidget* L, const QWidget* Box) {
-    L->setGeometry(Box->x() - GapUnit - L->width(), Box->y(), L->width(), Box->height());
+QLabel* CitationFrame::FieldCaptionLabel(const QString& Label) const {
+    return FFields.value(Label).Caption;
 }
 
-void CitationFrame::CaptionAt(QWidget* L, int X, const QWidget* Box) {
-    L->setGeometry(X, Box->y(), L->width(), Box->height());
+void CitationFrame::WatchBox(const QString& Label, QLineEdit* Box) {
+    connect(Box, &QLineEdit::textChanged, this, [this, Label] {
+        CheckValue(Label);
+        NoteEdit();
+    });
+    if (Label == u"displayauthors"_s)
+        connect(Box, &QLineEdit::textChanged, this, &CitationFrame::EtAlFromValue);
 }
 
-void CitationFrame::ButtonBeside(QWidget* B, int X, int Width, const QWidget* Box) {
-    B->setGeometry(X, Box->y() - (ButtonHeight - Box->height()) / 2, Width, ButtonHeight);
+void CitationFrame::NoteEdit() {
+    // Loading sets box after box: the entry is whole only at the end.
+    if (!FLoading)
+        emit Edited();
 }
 
-void CitationFrame::ChainTabOrder(const QList<QWidget*>& Controls) {
-    FTabOrder = Controls;
+void CitationFrame::CheckValue(const QString& Label) {
+    Q_UNUSED(Label);
+}
+
+QLayout* CitationFrame::NewFieldLine(const QStringList& Labels, bool FirstInColumn,
+                                     QGridLayout* Grid, int Row) {
+    auto* Line = new QHBoxLayout;
+    for (qsizetype I = 0; I < Labels.size(); ++I) {
+        const QString& Label = Labels.at(I);
+        AddField(Label);
+        const Field& F = FFields[Label];
+        if (I == 0 && FirstInColumn)
+            Grid->addWidget(F.Caption, Row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        else {
+            if (I > 0)
+                Line->addSpacing(Line->spacing() > 0 ? Line->spacing() : 6);
+            Line->addWidget(F.Caption);
+        }
+        Line->addWidget(F.Box, WidthOf(Label).Stretch);
+        FMainOrder.append(F.Box);
+        if (F.Extra) {
+            Line->addWidget(F.Extra);
+            if (F.Extra->focusPolicy() & Qt::TabFocus)
+                FMainOrder.append(F.Extra);
+        }
+    }
+    return Line;
+}
+
+QLayout* CitationFrame::AuthorRowLayout() {
+    auto* Row = new QHBoxLayout;
+    Row->addWidget(AuthorGridView, 1);
+    auto* Tools = new QVBoxLayout;
+    Tools->addWidget(SB_ToLink, 0, Qt::AlignLeft);
+    Tools->addWidget(ToolBar1, 0, Qt::AlignLeft);
+
+    Tools->addStretch(1);
+    Tools->addWidget(CB_EtAl);
+    Row->addLayout(Tools);
+    FMainOrder.append(AuthorGridView);
+    FMainOrder.append(CB_EtAl);
+    // Room for a few names before the grid scrolls.
+    AuthorGridView->setMinimumHeight(AuthorGridView->verticalHeader()->defaultSectionSize() * 5 +
+                                     4);
+    return Row;
+}
+
+void CitationFrame::BuildLayout(const QList<QStringList>& Rows) {
+    auto* Column = new QVBoxLayout(this);
+    Column->setContentsMargins(6, 6, 6, 6);
+    auto* Grid = new QGridLayout;
+    Grid->setColumnStretch(1, 1);
+    int R = 0;
+    for (const QStringList& Labels : Rows) {
+        if (Labels == QStringList{u"authors"_s}) {
+            Grid->addLayout(AuthorRowLayout(), R, 0, 1, 2);
+            Grid->setRowStretch(R, 1);
+        } else {
+            Grid->addLayout(NewFieldLine(Labels, true, Grid, R), R, 1);
+            FMainLabels += Labels;
+        }
+        ++R;
+    }
+    Column->addLayout(Grid, 1);
+
+    // The kind's other fields, in the record's order.
+    for (const QString& Label : KindLabels(FKind)) {
+        if (FMainLabels.contains(Label))
+            continue;
+        QLineEdit* Box = AddField(Label);
+        Box->setParent(P_More);
+        FFields[Label].Caption->setParent(P_More);
+        FMoreLabels.append(Label);
+    }
+    FOffered = FMoreLabels;
+    Column->addWidget(B_More, 0, Qt::AlignLeft);
+    Column->addWidget(SA_More, 2);
+    PlaceMoreFields();
+}
+
+void CitationFrame::PlaceMoreFields() {
+    while (QLayoutItem* Item = FMoreGrid->takeAt(0))
+        delete Item;
+    int N = 0;
+    for (const QString& Label : FMoreLabels) {
+        const Field& F = FFields[Label];
+        const bool Offered = FOffered.contains(Label);
+        F.Caption->setVisible(Offered);
+        F.Box->setVisible(Offered);
+        if (!Offered)
+            continue;
+        const int Row = N / 2;
+        const int Col = (N % 2) * 2;
+        FMoreGrid->addWidget(F.Caption, Row, Col, Qt::AlignRight | Qt::AlignVCenter);
+        FMoreGrid->addWidget(F.Box, Row, Col + 1);
+        ++N;
+    }
+    FMoreGrid->setColumnStretch(1, 1);
+    FMoreGrid->setColumnStretch(3, 1);
+    FMoreGrid->setRowStretch((N + 1) / 2, 1);
     ApplyTabOrder();
 }
 
+bool CitationFrame::MoreShown() const {
+    return B_More->isChecked();
+}
+
+void CitationFrame::ShowMore(bool Show) {
+    if (B_More->isChecked() != Show) {
+        B_More->setChecked(Show); // comes back here through toggled
+        return;
+    }
+    B_More->setArrowType(Show ? Qt::DownArrow : Qt::RightArrow);
+    SA_More->setVisible(Show);
+    emit MoreToggled(Show);
+}
+
 void CitationFrame::ApplyTabOrder() {
-    for (qsizetype I = 0; I + 1 < FTabOrder.size(); ++I)
-        QWidget::setTabOrder(FTabOrder.at(I), FTabOrder.at(I + 1));
+    QList<QWidget*> Order = FMainOrder;
+    Order.append(B_More);
+    for (const QString& Label : FMoreLabels)
+        if (FOffered.contains(Label))
+            Order.append(FFields[Label].Box);
+    for (qsizetype I = 0; I + 1 < Order.size(); ++I)
+        QWidget::setTabOrder(Order.at(I), Order.at(I + 1));
 }
 
 bool CitationFrame::event(QEvent* Event) {
     const bool Result = QFrame::event(Event);
+    // An order set while the page is a window of its own does not survive its
+    // embedding, so it is set again once the page has its parent.
     if (Event->type() == QEvent::ParentChange && parentWidget())
         ApplyTabOrder();
     return Result;
-}
-
-QSize CitationFrame::minimumSizeHint() const {
-    const QRect R = childrenRect();
-    return FDesignSize.expandedTo(QSize(R.right() + 1 + GapUnit, R.bottom() + 1 + GapUnit));
-}
-
-QSize CitationFrame::sizeHint() const {
-    return minimumSizeHint();
 }
 
 void CitationFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
@@ -199,18 +390,12 @@ void CitationFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
     FSCL = ASCL;
     if (FRC)
         FRC->SetDataSet(Authors);
-    SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
     // The column titles come from the author part captions through the model.
     emit AuthorModel->headerDataChanged(Qt::Horizontal, 0, AuthorPartCount - 1);
-    // The boxes are registered by name, "E_" + label: each page has the boxes of
-    // its kind's labels, so every box a page has is registered, and a label
-    // without a box on the page keeps no control.
     if (FSCL) {
-        for (int I = 0; I < FSCL->Count(); ++I) {
-            const QString& Label = FSCL->Label(I);
-            if (auto* Box = findChild<QLineEdit*>(u"E_"_s + Label, Qt::FindDirectChildrenOnly))
-                FSCL->SetControl(Label, Box);
-        }
+        for (int I = 0; I < FSCL->Count(); ++I)
+            if (QLineEdit* Box = FieldBox(FSCL->Label(I)))
+                FSCL->SetControl(FSCL->Label(I), Box);
     }
     if (TemplateStore* Store = TemplateStore::Instance()) {
         TB_Paste->setDefaultAction(Store->A_Paste);
@@ -218,14 +403,72 @@ void CitationFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
         TB_ChangeCase->setDefaultAction(Store->A_ChangeCase);
         TB_ProperCase->setDefaultAction(Store->A_ProperCase);
         TB_WriteDSquareBrackets->setDefaultAction(Store->A_WriteDSquareBrackets);
+        // A tool bar narrower than its buttons hides the last ones behind a menu.
+        ToolBar1->setMinimumSize(ToolBar1->sizeHint());
+        connect(Store, &TemplateStore::LangChanged, this, [this, Store] {
+            try {
+                ApplyLanguage(Store->CurrentRec(FKind));
+            } catch (const CitomatError&) {
+                // No record in that language: the page stays as it was.
+            }
+        });
     }
-    // A tool bar narrower than its buttons hides the last ones behind a menu.
-    ToolBar1->resize(ToolBar1->size().expandedTo(ToolBar1->sizeHint()));
+}
+
+void CitationFrame::ApplyLanguage(const CitationRecord& LangRec) {
+    FOffered.clear();
+    for (const QString& Label : FMoreLabels) {
+        const int I = LangRec.LabelIndex(Label);
+        if (I >= 0 && I < LangRec.Values().size() &&
+            !WrittenName(LangRec.Values().at(I)).isEmpty() && LangRec.Writes(Label))
+            FOffered.append(Label);
+    }
+    PlaceMoreFields();
+
+    // The name parts the edition writes; one name per row where it has a single
+    // parameter for all of them, the link going inside that name.
+    const bool Joins = LangRec.JoinsAuthors();
+    bool Any = false;
+    for (int P = laFirst; P <= laLink; ++P)
+        Any = Any || !WrittenName(LangRec.AuthorNames[AuthorPart(P)]).isEmpty();
+    for (int P = laFirst; P <= laLink; ++P) {
+        const bool Has = !WrittenName(LangRec.AuthorNames[AuthorPart(P)]).isEmpty() ||
+                         (Joins && P == laLink);
+        AuthorGridView->setColumnHidden(P, Any && !Has);
+    }
+
+    FEtAlValue.clear();
+    if (TemplateStore* Store = TemplateStore::Instance()) {
+        try {
+            if (FOffered.contains(u"displayauthors"_s))
+                FEtAlValue = Store->Templates().Style(Store->Lang()).EtAl;
+        } catch (const CitomatError&) {
+        }
+    }
+    CB_EtAl->setVisible(!FEtAlValue.isEmpty());
+    EtAlFromValue();
+}
+
+void CitationFrame::SetEtAl(bool On) {
+    QLineEdit* Box = FieldBox(u"displayauthors"_s);
+    if (!Box || FEtAlValue.isEmpty())
+        return;
+    if (On)
+        Box->setText(FEtAlValue);
+    else if (Box->text() == FEtAlValue)
+        Box->clear();
+}
+
+void CitationFrame::EtAlFromValue() {
+    const QLineEdit* Box = FieldBox(u"displayauthors"_s);
+    const QSignalBlocker Block(CB_EtAl);
+    CB_EtAl->setChecked(Box && !FEtAlValue.isEmpty() && Box->text() == FEtAlValue);
 }
 
 void CitationFrame::LoadFromRecord() {
     if (!FRC)
         return;
+    FLoading = true;
     const QStringList& Values = FRC->Values();
     const int N = FSCL ? qMin(int(Values.size()), FSCL->Count()) : 0;
     for (int I = 0; I < N; ++I) {
@@ -244,6 +487,8 @@ void CitationFrame::LoadFromRecord() {
     Authors->DisableControls();
     PreGridToTable(*FRC, *Authors);
     Authors->EnableControls();
+    FLoading = false;
+    emit Edited();
 }
 
 void CitationFrame::StoreToRecord() {
@@ -264,6 +509,19 @@ void CitationFrame::Clear() {
     Authors->EmptyTable();
 }
 
+QString CitationFrame::PreviewText() {
+    TemplateStore* Store = TemplateStore::Instance();
+    if (!Store || !FRC)
+        return {};
+    try {
+        const CitationRecord& LangRec = Store->CurrentRec(FKind);
+        StoreToRecord();
+        return LangRec.Render(*FRC);
+    } catch (const CitomatError&) {
+        return {};
+    }
+}
+
 bool CitationFrame::AuthorsValid(const CitationRecord& LangRec) {
     // A cell still being typed in counts as written.
     AuthorGridView->CommitEdit();
@@ -275,19 +533,12 @@ bool CitationFrame::AuthorsValid(const CitationRecord& LangRec) {
     return false;
 }
 
-void CitationFrame::PlaceLabelPairs(QWidget* L1, QWidget* E1, QWidget* L2, QWidget* E2) {
-    PlaceAfter(L1, E1);
-    PlaceAfterWide(E1, L2);
-    PlaceAfter(L2, E2);
-}
-
-bool CitationFrame::CreateRefChecked(QString& S, CiteKind Kind,
-                                     const QList<RequiredLineEdit*>& Required) {
+bool CitationFrame::CreateRefChecked(QString& S, const QList<RequiredLineEdit*>& Required) {
     TemplateStore* Store = TemplateStore::Instance();
     if (!Store || !FRC)
         return false;
     try {
-        const CitationRecord& LangRec = Store->CurrentRec(Kind);
+        const CitationRecord& LangRec = Store->CurrentRec(FKind);
         if (!AuthorsValid(LangRec))
             return false;
         for (RequiredLineEdit* E : Required)
@@ -323,37 +574,4 @@ void CitationFrame::fillAuthorLink() {
     // which part is missing.
     Authors->SetField(laLink, !First.isEmpty() || !Last.isEmpty() ? First + u' ' + Last : Author);
     Authors->Post();
-}
-
-int CitationFrame::MakeRoom(const QList<QWidget*>& Labels, const QList<QWidget*>& Boxes,
-                            int MinLabelLeft) {
-    int Design = 0;
-    for (const QWidget* B : Boxes)
-        Design = qMax(Design, B->x());
-    const int Left = qMax(Design, MinLabelLeft + MaxLabelWidth(Labels) + GapUnit);
-    AlignLefts(Boxes, Left);
-    RightAlignLabels(Labels, Left - GapUnit);
-    return Left - Design;
-}
-
-void CitationFrame::KeepClear(const QWidget* Prev, const QList<QWidget*>& Chain, int Gap) {
-    if (Chain.isEmpty())
-        return;
-    const int Need = RightEdge(Prev) + Gap - Chain.first()->x();
-    if (Need > 0)
-        ShiftRight(Chain, Need);
-}
-
-void CitationFrame::FitSample(QLineEdit* E, const QString& Sample) {
-    // The box's own size hint is 17 'x' wide plus its frame and margins.
-    const QFontMetrics Fm = E->fontMetrics();
-    const int Chrome = E->sizeHint().width() - Fm.horizontalAdvance(u'x') * 17;
-    const int Needed = Fm.horizontalAdvance(Sample) + Chrome + 1;
-    if (E->width() < Needed)
-        E->resize(Needed, E->height());
-}
-
-void CitationFrame::ShiftRight(const QList<QWidget*>& Controls, int Dx) {
-    for (QWidget* C : Controls)
-        C->move(C->x() + Dx, C->y());
 }

@@ -3,14 +3,18 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
-#include <QSize>
+#include <QStringList>
 
 #include "citation/CitationRecord.h"
 
+class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolBar;
 class QToolButton;
 class AuthorGrid;
@@ -19,39 +23,57 @@ class AuthorTable;
 class RequiredLineEdit;
 class FieldControls;
 
-// Common base of the citation tab pages: URL with its Open button, Title, the
-// author grid with the link-copy button, Coauthors, Date, Page, Pages, DOI and
-// the tool bar of text actions. Bound once to its kind's value record and
-// control list, it moves texts between them and its boxes, checks the author
-// rows against a language's limits and empties itself. Controls are placed
-// absolutely at their design positions; Setup then moves left edges to
-// fit the captions of the running font and language.
+// Common base of the citation tab pages: a box with its caption for every field
+// of the kind, the author grid with its tool column, and the tool bar of text
+// actions. The kind's page names the fields it always shows, row by row; the
+// kind's other fields wait in the "More fields" part, which opens with one
+// click. Everything sits in layouts, so captions of any length fit and the page
+// follows the window's size. Bound once to its kind's value record and control
+// list, the page moves texts between them and its boxes, offers the fields the
+// current edition writes, checks the author rows against its limits, marks
+// values that look wrong and empties itself.
 class CitationFrame : public QFrame {
     Q_OBJECT
 
 public:
-    explicit CitationFrame(QWidget* Parent = nullptr);
+    explicit CitationFrame(CiteKind Kind, QWidget* Parent = nullptr);
     ~CitationFrame() override;
+
+    CiteKind Kind() const { return FKind; }
 
     // The citation text of the entry in the current language, in S; false (S
     // unchanged) after a message when the entry is not complete.
     virtual bool CreateRef(QString& S) = 0;
-    // Binds the value record and the control list (both owned by the store),
-    // registers each box under its label and lays the frame out. Called once,
-    // after construction and before anything else.
+    // Binds the value record and the control list (both owned by the store) and
+    // registers each box under its label. Called once, after construction and
+    // before anything else.
     virtual void Setup(CitationRecord* ARC, FieldControls* ASCL);
 
     // Record values into the boxes and the staged author rows into the grid.
     void LoadFromRecord();
     // Empties the record, the boxes and the author grid (no rows at all).
     void Clear();
+    // What CreateRef would give now, without its checks and messages; empty when
+    // the current language cannot render the kind.
+    QString PreviewText();
+
+    // Shows the fields LangRec's edition writes: boxes of the always-shown rows
+    // are disabled otherwise (the store's enabling pass), fields of the More part
+    // are left out; the author grid offers the name parts the edition has and
+    // the "et al." choice where it has one.
+    void ApplyLanguage(const CitationRecord& LangRec);
+
+    bool MoreShown() const;
+    void ShowMore(bool Show);
+
+    // The box and caption of a label of the kind, or none.
+    QLineEdit* FieldBox(const QString& Label) const;
+    QLabel* FieldCaptionLabel(const QString& Label) const;
+    // The labels of the More part, in its order.
+    const QStringList& MoreLabels() const { return FMoreLabels; }
 
     CitationRecord* RC() const { return FRC; }
     FieldControls* SCL() const { return FSCL; }
-
-    // At least the design size, and always room for every control.
-    QSize minimumSizeHint() const override;
-    QSize sizeHint() const override;
 
     QLabel* L_url;
     RequiredLineEdit* E_url;
@@ -61,6 +83,7 @@ public:
     AuthorGrid* AuthorGridView;
     AuthorGridModel* AuthorModel;
     QToolButton* SB_ToLink;
+    QCheckBox* CB_EtAl;
     QToolBar* ToolBar1;
     QToolButton* TB_Paste;
     QToolButton* TB_LoCase;
@@ -77,8 +100,16 @@ public:
     QLineEdit* E_pages;
     QLabel* L_doi;
     QLineEdit* E_doi;
+    QToolButton* B_More;
+    QScrollArea* SA_More;
+    QWidget* P_More;
     // The author rows of the entry; the value record reads them when rendering.
     AuthorTable* Authors;
+
+signals:
+    // A value of the entry changed: a box, an author cell or a row.
+    void Edited();
+    void MoreToggled(bool Shown);
 
 public slots:
     // Open is offered exactly when the URL box passes its silent check.
@@ -94,61 +125,54 @@ protected:
     // True when the author rows fit LangRec's limits; otherwise shows why and
     // leaves the failing row current in the grid.
     bool AuthorsValid(const CitationRecord& LangRec);
-    // E1 one gap after L1, L2 two gaps after E1, E2 one gap after L2.
-    void PlaceLabelPairs(QWidget* L1, QWidget* E1, QWidget* L2, QWidget* E2);
     // The shared part of every CreateRef: the author rows, then each box of
     // Required in order, then the rendering with Kind's record of the current
     // language. Errors of the template set are shown, not thrown.
-    bool CreateRefChecked(QString& S, CiteKind Kind, const QList<RequiredLineEdit*>& Required);
+    bool CreateRefChecked(QString& S, const QList<RequiredLineEdit*>& Required);
 
-    // Construction helpers. A field box is named "E_" + its label: Setup
-    // registers it by that name.
-    QLineEdit* NewEdit(const char* Name);
-    RequiredLineEdit* NewEditR(const char* Name);
-    QLabel* NewCaption(const char* Name, const QString& Text, QWidget* Buddy,
-                       bool RightJustified = false);
-    QPushButton* NewDateButton(const char* Name);
-    // Design geometry of a box (21 high unless given) or a button.
-    static void SetBox(QWidget* W, int X, int Y, int Width, int Height = BoxHeight);
-    // A caption beside its box, ending one gap before it, as high as the box.
-    static void CaptionBefore(QWidget* L, const QWidget* Box);
-    // A caption at design left X, as high as its box.
-    static void CaptionAt(QWidget* L, int X, const QWidget* Box);
-    // A button ButtonHeight high, centred on the row of Box, starting at X.
-    static void ButtonBeside(QWidget* B, int X, int Width, const QWidget* Box);
-    void SetDesignSize(int Width, int Height) { FDesignSize = QSize(Width, Height); }
-    // Tab moves through Controls in this order (kept and set again whenever the
-    // frame is put into another parent, see event()).
-    void ChainTabOrder(const QList<QWidget*>& Controls);
-    // A tab order set while the frame is a window of its own does not survive
-    // its embedding, so it is set again once the frame has its parent.
+    // A box for Label with its caption, named "E_" and "L_" + label. Required
+    // boxes get the required-entry colours.
+    QLineEdit* AddField(const QString& Label, bool Required = false);
+    // A button after Label's box, in its row.
+    void AddButtonAfter(const QString& Label, QWidget* Button);
+    // A button that writes today's date, in the current edition's form, into Box.
+    QPushButton* NewDateButton(const char* Name, QLineEdit* Box);
+
+    // Lays the page out: each row of Rows is a line of fields, its first
+    // caption in the caption column; a row {"authors"} is the author grid. The
+    // kind's other fields go to the More part. Tab then walks the page as it is
+    // read: row by row, left to right.
+    void BuildLayout(const QList<QStringList>& Rows);
     bool event(QEvent* Event) override;
-
-    // Wider captions than the design font had (a bigger font, a translation)
-    // must not push a caption off the frame or into its neighbour.
-    // MakeRoom: the boxes get one left edge, at least their design one, far
-    // enough right that every caption ends one gap before it and starts at
-    // MinLabelLeft or later; the captions are right-aligned to it. Returns how
-    // far the boxes moved.
-    static int MakeRoom(const QList<QWidget*>& Labels, const QList<QWidget*>& Boxes,
-                        int MinLabelLeft);
-    // Moves Chain right, as one, when its first control starts less than Gap
-    // after Prev's right edge.
-    static void KeepClear(const QWidget* Prev, const QList<QWidget*>& Chain, int Gap);
-    static void ShiftRight(const QList<QWidget*>& Controls, int Dx);
-    // Widens E, when needed, so that Sample shows whole in it: values of a fixed
-    // form (a date, an ISBN) should be readable without scrolling.
-    static void FitSample(QLineEdit* E, const QString& Sample);
-
-    static constexpr int BoxHeight = 21;
-    static constexpr int ButtonHeight = 25;
 
     CitationRecord* FRC = nullptr;
 
 private:
+    struct Field {
+        QLabel* Caption = nullptr;
+        QLineEdit* Box = nullptr;
+        QWidget* Extra = nullptr;
+    };
+    QLayout* NewFieldLine(const QStringList& Labels, bool FirstInColumn, QGridLayout* Grid,
+                          int Row);
+    QLayout* AuthorRowLayout();
+    // Places the More part's offered fields, two to a line, and chains Tab.
+    void PlaceMoreFields();
     void ApplyTabOrder();
+    void WatchBox(const QString& Label, QLineEdit* Box);
+    void NoteEdit();
+    void CheckValue(const QString& Label);
+    void SetEtAl(bool On);
+    void EtAlFromValue();
 
-    QList<QWidget*> FTabOrder;
+    CiteKind FKind;
+    QHash<QString, Field> FFields;
+    QStringList FMainLabels;
+    QStringList FMoreLabels;
+    QStringList FOffered; // the More part's labels the current edition writes
+    QList<QWidget*> FMainOrder;
+    QGridLayout* FMoreGrid = nullptr;
+    QString FEtAlValue;
     FieldControls* FSCL = nullptr;
-    QSize FDesignSize{726, 388};
+    bool FLoading = false;
 };

@@ -2,22 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frames/DatedFrame.h"
 
-#include <QLabel>
-#include <QLineEdit>
+using namespace Qt::StringLiterals;
 
-#include "base/Translation.h"
-#include "widgets/ControlLayout.h"
-
-DatedFrame::DatedFrame(QWidget* Parent) : CitationFrame(Parent) {
-    E_month = NewEdit("E_month");
-    L_month = NewCaption("L_month", tr_("Month"), E_month);
-    E_year = NewEdit("E_year");
-    L_year = NewCaption("L_year", tr_("Year"), E_year);
-    E_location = NewEdit("E_location");
-    L_location = NewCaption("L_location", tr_("Location"), E_location);
-}
-
-void DatedFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
-    CitationFrame::Setup(ARC, ASCL);
-    PlaceAfter(L_location, E_location);
+DatedFrame::DatedFrame(CiteKind Kind, QWidget* Parent) : CitationFrame(Kind, Parent) {
+    E_month = AddField(u"month"_s);
+    L_month = FieldCaptionLabel(u"month"_s);
+    E_year = AddField(u"year"_s);
+    L_year = FieldCaptionLabel(u"year"_s);
+    E_location = AddField(u"location"_s);
+    L_location = FieldCaptionLabel(u"location"_s);
 }

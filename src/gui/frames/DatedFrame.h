@@ -9,8 +9,7 @@ class DatedFrame : public CitationFrame {
     Q_OBJECT
 
 public:
-    explicit DatedFrame(QWidget* Parent = nullptr);
-    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
+    explicit DatedFrame(CiteKind Kind, QWidget* Parent = nullptr);
 
     QLabel* L_month;
     QLineEdit* E_month;

@@ -2,21 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frames/JournalBookFrame.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
-#include "base/Translation.h"
 #include "widgets/RequiredLineEdit.h"
 
-JournalBookFrame::JournalBookFrame(QWidget* Parent) : DatedFrame(Parent) {
-    E_publisher = NewEdit("E_publisher");
-    L_publisher = NewCaption("L_publisher", tr_("Publisher"), E_publisher, true);
-    E_volume = NewEdit("E_volume");
-    L_volume = NewCaption("L_volume", tr_("Volume"), E_volume);
-    E_url->SetRequired(false);
-}
+using namespace Qt::StringLiterals;
 
-void JournalBookFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
-    DatedFrame::Setup(ARC, ASCL);
-    PlaceLabelPairs(L_month, E_month, L_year, E_year);
+JournalBookFrame::JournalBookFrame(CiteKind Kind, QWidget* Parent) : DatedFrame(Kind, Parent) {
+    E_publisher = AddField(u"publisher"_s);
+    L_publisher = FieldCaptionLabel(u"publisher"_s);
+    E_volume = AddField(u"volume"_s);
+    L_volume = FieldCaptionLabel(u"volume"_s);
+    E_url->SetRequired(false);
 }

@@ -9,8 +9,7 @@ class JournalBookFrame : public DatedFrame {
     Q_OBJECT
 
 public:
-    explicit JournalBookFrame(QWidget* Parent = nullptr);
-    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
+    explicit JournalBookFrame(CiteKind Kind, QWidget* Parent = nullptr);
 
     QLabel* L_publisher;
     QLineEdit* E_publisher;

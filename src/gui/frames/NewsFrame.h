@@ -4,8 +4,8 @@
 
 #include "frames/CitationFrame.h"
 
-// News: adds Agency, Publisher and Access Date with its button; the URL is
-// optional. It has no Month, Year or Location.
+// News: adds the newspaper, Agency, Publisher and Access Date with its button;
+// the URL is optional. It has no Month, Year or Location of its own.
 class NewsFrame : public CitationFrame {
     Q_OBJECT
 
@@ -14,6 +14,8 @@ public:
     void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
     bool CreateRef(QString& S) override;
 
+    QLabel* L_work;
+    QLineEdit* E_work;
     QLabel* L_agency;
     QLineEdit* E_agency;
     QLabel* L_publisher;
@@ -21,8 +23,4 @@ public:
     QLabel* L_accessdate;
     QLineEdit* E_accessdate;
     QPushButton* BB_AccessDate;
-
-public slots:
-    // Writes today's date in the user's short date format.
-    void fillAccessDate();
 };

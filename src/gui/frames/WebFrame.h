@@ -25,8 +25,4 @@ public:
     QPushButton* BB_accessdate;
     QLabel* L_quote;
     QLineEdit* E_quote;
-
-public slots:
-    // Writes today's date in the user's short date format.
-    void fillAccessDate();
 };

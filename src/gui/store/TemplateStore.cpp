@@ -177,12 +177,14 @@ void TemplateStore::SetLang(int V) {
                 continue;
             // A field is offered only when its value would be written: an entry
             // such as ";month" keeps the parameter importable, not writable.
-            const bool Enabled = !WrittenName(Rec.Values().at(I)).isEmpty();
+            const bool Enabled =
+                !WrittenName(Rec.Values().at(I)).isEmpty() && Rec.Writes(List.Label(I));
             C->setEnabled(Enabled);
             if (auto* E = qobject_cast<QLineEdit*>(C))
                 SetEditBackground(E, Enabled ? WindowColor() : ButtonFaceColor());
         }
     }
+    emit LangChanged();
 }
 
 void TemplateStore::EditTemplatesFile() {

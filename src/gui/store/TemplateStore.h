@@ -70,6 +70,10 @@ public slots:
     void properCase();
     void wrapInLinkBrackets();
 
+signals:
+    // A language was made current and the enabling pass has run.
+    void LangChanged();
+
 private:
     void CreateActions();
     // Writes the built-in template file as the user's; false, after an error box,

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -117,12 +119,29 @@ void MainWindow::BuildControls() {
     Tabs->addTab(TS_Created, tr_("Created"));
     Column->addWidget(Tabs, 1);
 
+    P_Preview = Named(new QWidget(Client), u"P_Preview"_s);
+    auto* PreviewColumn = new QVBoxLayout(P_Preview);
+    PreviewColumn->setContentsMargins(6, 2, 6, 0);
+    PreviewColumn->setSpacing(2);
+    L_Preview = Named(new QLabel(tr_("Preview"), P_Preview), u"L_Preview"_s);
+    E_Preview = Named(new QPlainTextEdit(P_Preview), u"E_Preview"_s);
+    E_Preview->setReadOnly(true);
+    E_Preview->setToolTip(tr_("What Create/copy will write"));
+    E_Preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    E_Preview->setTabChangesFocus(true);
+    E_Preview->setFixedHeight(E_Preview->fontMetrics().lineSpacing() * 3 +
+                              2 * E_Preview->frameWidth() + 8);
+    L_Preview->setBuddy(E_Preview);
+    PreviewColumn->addWidget(L_Preview);
+    PreviewColumn->addWidget(E_Preview);
+    Column->addWidget(P_Preview);
+
     P_Top = Named(new QWidget(Client), u"P_Top"_s);
-    P_Top->setFixedHeight(32);
     // The window keeps its size when the bar is hidden on the Created tab.
     QSizePolicy Keep = P_Top->sizePolicy();
     Keep.setRetainSizeWhenHidden(true);
     P_Top->setSizePolicy(Keep);
+    P_Preview->setSizePolicy(Keep);
     Column->addWidget(P_Top);
     L_Language = Named(new QLabel(tr_("Language"), P_Top), u"L_Language"_s);
     CB_Language = Named(new QComboBox(P_Top), u"CB_Language"_s);
@@ -136,23 +155,21 @@ void MainWindow::BuildControls() {
     L_Language->setBuddy(CB_Language);
     L_Name->setBuddy(E_Name);
     CB_Ref->setChecked(true);
-    // Design widths; captions may need more in other languages or fonts.
-    const auto Size = [](QWidget* W, int Width, int Height) {
-        W->resize(qMax(Width, W->sizeHint().width()), Height);
-        W->move(W->x(), (32 - Height) / 2);
-    };
-    L_Language->adjustSize();
-    L_Name->adjustSize();
-    L_Language->move(10, (32 - L_Language->height()) / 2);
-    L_Name->move(0, (32 - L_Name->height()) / 2);
-    Size(CB_Language, 112, 21);
-    Size(CB_Ref, 85, 21);
-    E_Name->resize(78, 21);
-    E_Name->move(0, 5);
-    Size(B_Create, 81, 25);
-    Size(B_Clear, 49, 25);
-    Size(B_Import, 58, 25);
-    Size(B_WikiHelp, 75, 25);
+    CB_Language->setMinimumContentsLength(10);
+    CB_Language->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    E_Name->setMinimumWidth(E_Name->fontMetrics().horizontalAdvance(u"x"_s) * 12);
+    auto* Bar = new QHBoxLayout(P_Top);
+    Bar->setContentsMargins(6, 4, 6, 4);
+    Bar->addWidget(L_Language);
+    Bar->addWidget(CB_Language);
+    Bar->addSpacing(8);
+    Bar->addWidget(CB_Ref);
+    Bar->addSpacing(8);
+    Bar->addWidget(L_Name);
+    Bar->addWidget(E_Name, 1);
+    Bar->addSpacing(8);
+    for (QPushButton* B : {B_Create, B_Clear, B_Import, B_WikiHelp})
+        Bar->addWidget(B);
 
     MI_F_EditTemplate = Named(new QAction(tr_("Edit template"), this), u"MI_F_EditTemplate"_s);
     MI_F_MinimizeAfterCopy =
@@ -186,14 +203,7 @@ void MainWindow::FinishSetup() {
                              .replace(u"\r\n"_s, u"\n"_s));
     AddEllipsis(MI_F_EditTemplate);
 
-    PlaceAfter(L_Language, CB_Language);
-    PlaceAfterWide(CB_Language, CB_Ref);
-    PlaceAfterWide(CB_Ref, L_Name);
-    PlaceAfter(L_Name, E_Name);
-    PlaceAfterWide(E_Name, B_Create);
-    RowButtons({B_Create, B_Clear, B_Import, B_WikiHelp});
-    const int BarWidth = RightEdge(B_WikiHelp) + 10;
-    SetClientSize(qMax(700, BarWidth), 352);
+    MakeResizable();
 
     CB_Language->addItems(FStore.LangNames());
     PS_Main.SetControl(this);
@@ -207,6 +217,15 @@ void MainWindow::FinishSetup() {
     ReadSettings();
 
     Frs = {FrCiteWeb, FrCiteJournal, FrCiteBook, FrCiteNew};
+    for (CitationFrame* Frame : Frs) {
+        connect(Frame, &CitationFrame::Edited, this, [this, Frame] {
+            if (Frame == ActiveFrame())
+                updatePreview();
+        });
+        connect(Frame, &CitationFrame::MoreToggled, this, &MainWindow::FitMoreFields);
+    }
+    connect(&FStore, &TemplateStore::LangChanged, this, &MainWindow::updatePreview);
+    connect(E_Name, &QLineEdit::textChanged, this, &MainWindow::updatePreview);
     activateTab();
     PS_Main.ApplyPosition();
 }
@@ -220,6 +239,8 @@ void MainWindow::ReadSettings() {
         MessError(F.LoadError());
 
     PS_Main.LoadFrom(F, u"PS_Main"_s);
+    const QSize Wanted(F.ReadInteger(u"PS_Main"_s, u"Width"_s, 0),
+                       F.ReadInteger(u"PS_Main"_s, u"Height"_s, 0));
 
     const QString Pattern = F.ReadString(Options, u"WikiAddress"_s, QString());
     if (!Pattern.isEmpty())
@@ -236,6 +257,20 @@ void MainWindow::ReadSettings() {
     MI_F_MinimizeAfterCopy->setChecked(F.ReadBool(Options, u"MinimizeAfterCopy"_s, true));
     CreatedFrame->SetFileName(F.ReadString(Options, u"FN"_s, Ini.AppData() + u"Save.txt"_s));
     CreatedFrame->CB_AutoSave->setChecked(F.ReadBool(Options, u"AutoSave"_s, true));
+    for (CitationFrame* Frame : {static_cast<CitationFrame*>(FrCiteWeb),
+                                 static_cast<CitationFrame*>(FrCiteJournal),
+                                 static_cast<CitationFrame*>(FrCiteBook),
+                                 static_cast<CitationFrame*>(FrCiteNew)})
+        Frame->ShowMore(F.ReadBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), false));
+    // A stored size counts only as far as it holds everything; a screen that
+    // shrank since still gets a window that fits it.
+    layout()->activate();
+    QSize Size = sizeHint().expandedTo(QSize(700, 0));
+    if (Wanted.isValid() && !Wanted.isEmpty())
+        Size = Wanted.expandedTo(minimumSizeHint());
+    if (const QScreen* S = screen())
+        Size = Size.boundedTo(S->availableGeometry().size());
+    resize(Size);
     if (CreatedFrame->CB_AutoSave->isChecked() && QFileInfo::exists(CreatedFrame->FileName()))
         CreatedFrame->LoadFromFile(CreatedFrame->FileName());
     Ini.CloseIniFile();
@@ -253,6 +288,11 @@ void MainWindow::WriteSettings() {
         F.WriteBool(Options, u"MinimizeAfterCopy"_s, MI_F_MinimizeAfterCopy->isChecked());
         F.WriteString(Options, u"FN"_s, CreatedFrame->FileName());
         F.WriteBool(Options, u"AutoSave"_s, CreatedFrame->CB_AutoSave->isChecked());
+        for (const CitationFrame* Frame : Frs)
+            F.WriteBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), Frame->MoreShown());
+        // The size the user chose, without what the open More part added.
+        F.WriteInteger(u"PS_Main"_s, u"Width"_s, width());
+        F.WriteInteger(u"PS_Main"_s, u"Height"_s, height());
         F.UpdateFile();
     } catch (const CitomatError& E) {
         MessError(E.Message());
@@ -273,7 +313,40 @@ CitationFrame* MainWindow::ActiveFrame() const {
 }
 
 void MainWindow::activateTab() {
-    P_Top->setVisible(Tabs->currentIndex() != Tabs->indexOf(TS_Created));
+    const bool OnCreated = Tabs->currentIndex() == Tabs->indexOf(TS_Created);
+    P_Top->setVisible(!OnCreated);
+    P_Preview->setVisible(!OnCreated);
+    updatePreview();
+}
+
+void MainWindow::updatePreview() {
+    CitationFrame* Frame = ActiveFrame();
+    if (!Frame || !E_Preview)
+        return;
+    const QString S = Frame->PreviewText();
+    E_Preview->setPlainText(S.isEmpty() ? S : WithRefTag(S));
+}
+
+QString MainWindow::WithRefTag(const QString& Citation) const {
+    return FStore.WithRef ? WrapInRef(Citation, E_Name->text()) : Citation;
+}
+
+void MainWindow::FitMoreFields(bool Shown) {
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    if (!Shown) {
+        resize(width(), qMax(minimumSizeHint().height(), height() - FMoreGrowth));
+        FMoreGrowth = 0;
+        return;
+    }
+    const CitationFrame* Frame = ActiveFrame();
+    if (!Frame)
+        return;
+    const int Want = Frame->P_More->sizeHint().height();
+    const int Room = screen() ? screen()->availableGeometry().bottom() - frameGeometry().bottom()
+                              : 0;
+    FMoreGrowth = qMax(0, qMin(Want, Room));
+    resize(width(), height() + FMoreGrowth);
 }
 
 void MainWindow::selectLanguage() {
@@ -287,6 +360,7 @@ void MainWindow::selectLanguage() {
 void MainWindow::toggleRefTag() {
     FStore.WithRef = CB_Ref->isChecked();
     EnableControls({L_Name, E_Name}, CB_Ref->isChecked());
+    updatePreview();
 }
 
 void MainWindow::createCitation() {
@@ -304,7 +378,7 @@ void MainWindow::createCitation() {
     QString Further; // the line after the citation on the Created page
     if (FStore.WithRef) {
         const QString Name = E_Name->text();
-        S = WrapInRef(S, Name);
+        S = WithRefTag(S);
         // With a name, the reusable short form follows, ready for the next use
         // of the same source in the article.
         if (!Name.isEmpty())
@@ -333,7 +407,9 @@ void MainWindow::importCitation() {
     for (int K = 0; K < FormKindCount; ++K)
         Values[K] = FStore.ValueRecord(CiteKind(K));
     const ImportResult R = ImportCitation(FStore.Templates(), FStore.Lang(), Text, Values);
-    if (R.HasName)
+    // A citation without a name of its own must not go out under the name of
+    // the one before: the wiki takes two sources under one name as an error.
+    if (R.HasName || R.Matched)
         E_Name->setText(R.RefName);
     if (!R.Matched)
         return;

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TemplateStore;
@@ -59,6 +60,9 @@ public:
     QPushButton* B_Clear;
     QPushButton* B_Import;
     QPushButton* B_WikiHelp;
+    QWidget* P_Preview;
+    QLabel* L_Preview;
+    QPlainTextEdit* E_Preview;
 
     QAction* MI_F_EditTemplate;
     QAction* MI_F_MinimizeAfterCopy;
@@ -78,6 +82,8 @@ public slots:
     void openWikiHelp();
     void editTemplateFile();
     void openConvertDialog();
+    // Shows what Create/copy would write for the active tab now.
+    void updatePreview();
 
 protected:
     // The window closes only when the Created page is safe.
@@ -90,6 +96,13 @@ private:
     void WriteSettings();
     // The frame of the active citation tab, or none on the Created tab.
     CitationFrame* ActiveFrame() const;
+    // A rendered citation as Create/copy writes it: in the reference tag when
+    // the option is on.
+    QString WithRefTag(const QString& Citation) const;
+    // Opening the More part makes the window taller by what it needs, within
+    // the screen; closing it gives that height back.
+    void FitMoreFields(bool Shown);
 
     TemplateStore& FStore;
+    int FMoreGrowth = 0;
 };

@@ -80,6 +80,12 @@ void MenuWindow::SetClientSize(int Width, int Height) {
     layout()->activate();
 }
 
+void MenuWindow::MakeResizable() {
+    FCentral->setMinimumSize(0, 0);
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    layout()->activate();
+}
+
 void MenuWindow::InsertFileEntry(QAction* Entry) {
     MI_File->insertAction(MI_F_Exit, Entry);
 }

@@ -29,6 +29,8 @@ public:
     // Sets the size of everything under the menu bar, separator line included. The
     // window keeps the size its layout then gives it; the user cannot resize it.
     void SetClientSize(int Width, int Height);
+    // Lets the user resize the window; its layouts keep everything in it visible.
+    void MakeResizable();
     // Puts Entry into the File menu, after the entries inserted before it and above
     // the base's own entries.
     void InsertFileEntry(QAction* Entry);

@@ -111,7 +111,7 @@ void TestTemplatestore::firstStartWritesTheDefault() {
     // The user's own edits are read at the next start, never overwritten.
     Written.close();
     QVERIFY(Written.open(QIODevice::WriteOnly));
-    Written.write("[Citomat]\nVersion=2\n[Languages]\nLangsCount=1\nLangs0=sv:Svenska\n");
+    Written.write("[Citomat]\nVersion=3\n[Languages]\nLangsCount=1\nLangs0=sv:Svenska\n");
     Written.close();
     {
         TemplateStore Again;
@@ -134,7 +134,7 @@ void TestTemplatestore::firstStartWritesTheDefault() {
     const QByteArray Text = Written.readAll();
     QVERIFY(Text.startsWith("; mine\n[Languages]\nLangsCount=14\nLangs0=en:Anglais\nLangs1=de:"));
     QVERIFY(!Text.contains('\r'));
-    QVERIFY(Text.contains("\n[Citomat]\nVersion=2"));
+    QVERIFY(Text.contains("\n[Citomat]\nVersion=3"));
     QVERIFY(Messages.Entries.isEmpty());
 }
 
