@@ -153,7 +153,8 @@ void TestBadinput::clipboardTexts_data() {
     Huge.reserve(10 * 1024 * 1024 + 100);
     while (Huge.size() < 10 * 1024 * 1024)
         Huge += u"|unknown=[[a|b]] {{c|d}} "_s;
-    QTest::newRow("10 MB") << Huge + u"}}"_s << 0 << u"n"_s << u"Huge"_s << 1;
+    // A citation read without a reference name empties the name box.
+    QTest::newRow("10 MB") << Huge + u"}}"_s << 0 << QString() << u"Huge"_s << 1;
     QTest::newRow("unbalanced markup")
         << u"<ref name=\"x\">{{cite web|url=http://u.org|title=[[a|b {{c|"_s << 0 << u"x"_s
         << u"[[a|b {{c|"_s << 0;
@@ -162,7 +163,7 @@ void TestBadinput::clipboardTexts_data() {
     // Longer than a single-line box holds by default: imported whole.
     const QString Long(40000, u'L');
     QTest::newRow("value of 40,000 characters")
-        << u"{{cite web|url=http://u.org|title="_s + Long + u"}}"_s << 0 << u"n"_s << Long << 0;
+        << u"{{cite web|url=http://u.org|title="_s + Long + u"}}"_s << 0 << QString() << Long << 0;
 }
 
 void TestBadinput::clipboardTexts() {

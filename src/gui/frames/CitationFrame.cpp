@@ -7,8 +7,8 @@
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +61,16 @@ struct BoxWidth {
 
 BoxWidth WidthOf(const QString& Label) {
     static const QHash<QString, BoxWidth> Widths = {
-        {u"page"_s, {"00000", 0}},          {u"volume"_s, {"00000", 0}},
-        {u"issue"_s, {"00000", 0}},         {u"edition"_s, {"00000", 0}},
-        {u"year"_s, {"00000", 0}},          {u"totalpages"_s, {"00000", 0}},
-        {u"pages"_s, {"0000–0000", 0}},     {u"issn"_s, {"0000-000X", 0}},
-        {u"month"_s, {"September", 0}},     {u"date"_s, {"28 September 2000", 1}},
+        {u"page"_s, {"00000", 0}},
+        {u"volume"_s, {"00000", 0}},
+        {u"issue"_s, {"00000", 0}},
+        {u"edition"_s, {"00000", 0}},
+        {u"year"_s, {"00000", 0}},
+        {u"totalpages"_s, {"00000", 0}},
+        {u"pages"_s, {"0000–0000", 0}},
+        {u"issn"_s, {"0000-000X", 0}},
+        {u"month"_s, {"September", 0}},
+        {u"date"_s, {"28 September 2000", 1}},
         {u"accessdate"_s, {"28 September 2000", 1}},
         {u"archivedate"_s, {"28 September 2000", 1}},
         {u"isbn"_s, {"978-3-16-148410-0", 1}},
@@ -189,7 +194,14 @@ CitationFrame::CitationFrame(CiteKind Kind, QWidget* Parent) : QFrame(Parent), F
     connect(CB_EtAl, &QCheckBox::toggled, this, &CitationFrame::NoteEdit);
 }
 
-CitationFrame::~CitationFrame() = default;
+CitationFrame::~CitationFrame() {
+    // The children outlive this part of the page: what they announce while
+    // they go (the grid empties its model) must not reach it any more.
+    AuthorModel->disconnect(this);
+    CB_EtAl->disconnect(this);
+    for (const Field& F : std::as_const(FFields))
+        F.Box->disconnect(this);
+}
 
 QLineEdit* CitationFrame::AddField(const QString& Label, bool Required) {
     Field& F = FFields[Label];
@@ -352,6 +364,14 @@ void CitationFrame::PlaceMoreFields() {
     ApplyTabOrder();
 }
 
+void CitationFrame::FocusFirstField() {
+    for (QWidget* W : std::as_const(FMainOrder))
+        if (W->isEnabled() && !W->isHidden()) {
+            W->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 bool CitationFrame::MoreShown() const {
     return B_More->isChecked();
 }
@@ -432,8 +452,8 @@ void CitationFrame::ApplyLanguage(const CitationRecord& LangRec) {
     for (int P = laFirst; P <= laLink; ++P)
         Any = Any || !WrittenName(LangRec.AuthorNames[AuthorPart(P)]).isEmpty();
     for (int P = laFirst; P <= laLink; ++P) {
-        const bool Has = !WrittenName(LangRec.AuthorNames[AuthorPart(P)]).isEmpty() ||
-                         (Joins && P == laLink);
+        const bool Has =
+            !WrittenName(LangRec.AuthorNames[AuthorPart(P)]).isEmpty() || (Joins && P == laLink);
         AuthorGridView->setColumnHidden(P, Any && !Has);
     }
 

@@ -63,6 +63,9 @@ public:
     // the "et al." choice where it has one.
     void ApplyLanguage(const CitationRecord& LangRec);
 
+    // Puts the keyboard on the page's first field that takes input.
+    void FocusFirstField();
+
     bool MoreShown() const;
     void ShowMore(bool Show);
 

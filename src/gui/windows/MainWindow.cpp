@@ -257,10 +257,9 @@ void MainWindow::ReadSettings() {
     MI_F_MinimizeAfterCopy->setChecked(F.ReadBool(Options, u"MinimizeAfterCopy"_s, true));
     CreatedFrame->SetFileName(F.ReadString(Options, u"FN"_s, Ini.AppData() + u"Save.txt"_s));
     CreatedFrame->CB_AutoSave->setChecked(F.ReadBool(Options, u"AutoSave"_s, true));
-    for (CitationFrame* Frame : {static_cast<CitationFrame*>(FrCiteWeb),
-                                 static_cast<CitationFrame*>(FrCiteJournal),
-                                 static_cast<CitationFrame*>(FrCiteBook),
-                                 static_cast<CitationFrame*>(FrCiteNew)})
+    for (CitationFrame* Frame :
+         {static_cast<CitationFrame*>(FrCiteWeb), static_cast<CitationFrame*>(FrCiteJournal),
+          static_cast<CitationFrame*>(FrCiteBook), static_cast<CitationFrame*>(FrCiteNew)})
         Frame->ShowMore(F.ReadBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), false));
     // A stored size counts only as far as it holds everything; a screen that
     // shrank since still gets a window that fits it.
@@ -316,6 +315,10 @@ void MainWindow::activateTab() {
     const bool OnCreated = Tabs->currentIndex() == Tabs->indexOf(TS_Created);
     P_Top->setVisible(!OnCreated);
     P_Preview->setVisible(!OnCreated);
+    // The next keystroke belongs to the page just chosen, never to a box of
+    // the page before or to the tab bar.
+    if (CitationFrame* Frame = ActiveFrame())
+        Frame->FocusFirstField();
     updatePreview();
 }
 
@@ -343,8 +346,8 @@ void MainWindow::FitMoreFields(bool Shown) {
     if (!Frame)
         return;
     const int Want = Frame->P_More->sizeHint().height();
-    const int Room = screen() ? screen()->availableGeometry().bottom() - frameGeometry().bottom()
-                              : 0;
+    const int Room =
+        screen() ? screen()->availableGeometry().bottom() - frameGeometry().bottom() : 0;
     FMoreGrowth = qMax(0, qMin(Want, Room));
     resize(width(), height() + FMoreGrowth);
 }
