@@ -435,7 +435,8 @@ DateReader::DateReader(const QList<QStringList>& MonthLists) {
     }
 }
 
-std::optional<WikiDate> DateReader::Read(QStringView Text) const {
+std::optional<WikiDate> DateReader::ReadFields(QStringView Text, bool& HasDay) const {
+    HasDay = false;
     std::array<DateToken, MaxTokens> Tokens;
     int Count = 0;
     if (!Tokenize(Text, FMonths, Tokens.data(), Count) || Count == 0)
@@ -447,12 +448,29 @@ std::optional<WikiDate> DateReader::Read(QStringView Text) const {
     for (const DateForm& Form : DateForms) {
         if (Form.Shape != ShapeView)
             continue;
+        // Shapes are distinct: no other form can match.
         WikiDate D;
-        if (TakeFields(Tokens.data(), Count, Form.Fields, D) && IsValidDate(D))
-            return D;
-        return std::nullopt; // shapes are distinct: no other form can match
+        if (!TakeFields(Tokens.data(), Count, Form.Fields, D))
+            return std::nullopt;
+        HasDay = Form.Fields.find_first_of("dDo") != std::string_view::npos;
+        return D;
     }
     return std::nullopt;
+}
+
+std::optional<WikiDate> DateReader::Read(QStringView Text) const {
+    bool HasDay = false;
+    const std::optional<WikiDate> D = ReadFields(Text, HasDay);
+    if (!D || !IsValidDate(*D))
+        return std::nullopt;
+    return D;
+}
+
+bool DateReader::IsImpossibleDate(QStringView Text) const {
+    bool HasDay = false;
+    const std::optional<WikiDate> D = ReadFields(Text, HasDay);
+    // A day or a month written 0 reads as missing, which a full date cannot be.
+    return D && HasDay && (D->Day == 0 || D->Month == 0 || !IsValidDate(*D));
 }
 
 QString WriteWikiDate(const WikiDate& D, QStringView Pattern, const QStringList& Months) {

@@ -46,7 +46,19 @@ public:
     // such as 30 February, any text before or after the date.
     std::optional<WikiDate> Read(QStringView Text) const;
 
+    // True when Text, blanks around it ignored, is a day, a month and a year in
+    // a form Read knows, but no date that exists: "30 February 2020",
+    // "2019-02-29", "2026-13-01", "31.04.2026", a day or a month written 0.
+    // Partial dates and whatever Read does not know as a form are never
+    // impossible: "2001-13" may well be a range of years.
+    bool IsImpossibleDate(QStringView Text) const;
+
 private:
+    // The fields of Text in the one form its shape has, checked for form only
+    // (digits, ordinals), not for whether the date exists. HasDay tells whether
+    // the form has a day.
+    std::optional<WikiDate> ReadFields(QStringView Text, bool& HasDay) const;
+
     QHash<QString, int> FMonths; // lower-case name to month 1 to 12; 0 when two months claim it
 };
 

@@ -51,6 +51,8 @@ private slots:
     void read();
     void notRead_data();
     void notRead();
+    void impossible_data();
+    void impossible();
     void write_data();
     void write();
     void fits_data();
@@ -115,6 +117,35 @@ void TestWikiDate::notRead_data() {
 void TestWikiDate::notRead() {
     QFETCH(QString, text);
     QCOMPARE(Show(Reader().Read(text)), Show(std::nullopt));
+}
+
+void TestWikiDate::impossible_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("impossible");
+    QTest::newRow("30 February") << u"30 February 2020"_s << true;
+    QTest::newRow("29 February, no leap year") << u"2019-02-29"_s << true;
+    QTest::newRow("29 February, leap year") << u"2020-02-29"_s << false;
+    QTest::newRow("31 April, month first") << u"April 31, 2026"_s << true;
+    QTest::newRow("month 13, full date") << u"2026-13-01"_s << true;
+    QTest::newRow("digits with dots") << u"31.04.2026"_s << true;
+    QTest::newRow("day 0") << u"2020-06-00"_s << true;
+    QTest::newRow("month 0") << u"00.06.2020"_s << true;
+    QTest::newRow("ja, day 32") << u"2020年1月32日"_s << true;
+    QTest::newRow("es, 31 de junio") << u"31 de junio de 2020"_s << true;
+    QTest::newRow("a date that exists") << u"6 January 2020"_s << false;
+    QTest::newRow("month 13 without a day") << u"2020-13"_s << false;
+    QTest::newRow("range of years") << u"1998-99"_s << false;
+    QTest::newRow("circa") << u"circa 1900"_s << false;
+    QTest::newRow("range of days") << u"30–31 February 2020"_s << false;
+    QTest::newRow("three-digit day") << u"2020-02-300"_s << false;
+    QTest::newRow("ordinal of 30") << u"30er janvier 2021"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestWikiDate::impossible() {
+    QFETCH(QString, text);
+    QFETCH(bool, impossible);
+    QCOMPARE(Reader().IsImpossibleDate(text), impossible);
 }
 
 void TestWikiDate::write_data() {
