@@ -29,6 +29,7 @@
 #include "frames/FieldCaptions.h"
 #include "import/CitationImport.h"
 #include "store/TemplateStore.h"
+#include "text/FieldChecks.h"
 #include "text/WikiDate.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/DesktopOpen.h"
@@ -251,6 +252,20 @@ void CitationFrame::WatchBox(const QString& Label, QLineEdit* Box) {
         CheckValue(Label);
         NoteEdit();
     });
+    if (Label == u"doi"_s) {
+        // More than one character at once is a paste (or a drop): tidied at
+        // once; typed addresses when the user leaves the box.
+        connect(Box, &QLineEdit::textEdited, this,
+                [this, Box, Before = qsizetype(0)](const QString& Text) mutable {
+                    // After the paste is whole, so that Undo takes back the
+                    // tidying alone.
+                    if (Text.size() > Before + 1)
+                        QMetaObject::invokeMethod(
+                            this, [this, Box] { TidyDoi(Box); }, Qt::QueuedConnection);
+                    Before = Text.size();
+                });
+        connect(Box, &QLineEdit::editingFinished, this, [this, Box] { TidyDoi(Box); });
+    }
     if (Label == u"displayauthors"_s)
         connect(Box, &QLineEdit::textChanged, this, &CitationFrame::EtAlFromValue);
 }
@@ -261,8 +276,50 @@ void CitationFrame::NoteEdit() {
         emit Edited();
 }
 
+void CitationFrame::ReadMonthNames() {
+    QList<QStringList> Months;
+    if (TemplateStore* Store = TemplateStore::Instance()) {
+        const TemplateSet& Set = Store->Templates();
+        for (int L = 0; L < Set.LangCount(); ++L)
+            Months.append(Set.Style(L).Months);
+    }
+    FDates = std::make_unique<DateReader>(Months);
+}
+
 void CitationFrame::CheckValue(const QString& Label) {
-    Q_UNUSED(Label);
+    Field& F = FFields[Label];
+    if (!F.Box)
+        return;
+    if (!FDates)
+        ReadMonthNames();
+    const QString Problem = FieldProblem(Label, F.Box->text(), *FDates);
+    if (Problem.isEmpty()) {
+        if (F.Mark && F.Mark->isVisible()) {
+            F.Mark->setVisible(false);
+            F.Box->setToolTip(F.Tip);
+        }
+        return;
+    }
+    if (!F.Mark) {
+        F.Mark = F.Box->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                  QLineEdit::TrailingPosition);
+        F.Mark->setObjectName(u"Mark_"_s + Label);
+    }
+    if (!F.Mark->isVisible())
+        F.Tip = F.Box->toolTip();
+    // A hint, never a block: Create/copy writes the value as it stands.
+    F.Mark->setToolTip(Problem);
+    F.Mark->setVisible(true);
+    F.Box->setToolTip(Problem);
+}
+
+void CitationFrame::TidyDoi(QLineEdit* Box) {
+    const QString Doi = NormalizeDoi(Box->text());
+    if (Doi == Box->text())
+        return;
+    // One edit the user can undo.
+    Box->selectAll();
+    Box->insert(Doi);
 }
 
 QLayout* CitationFrame::NewFieldLine(const QStringList& Labels, bool FirstInColumn,
@@ -298,7 +355,7 @@ QLayout* CitationFrame::AuthorRowLayout() {
     Tools->addWidget(ToolBar1, 0, Qt::AlignLeft);
 
     Tools->addStretch(1);
-    Tools->addWidget(CB_EtAl);
+    Tools->addWidget(CB_EtAl, 0, Qt::AlignLeft);
     Row->addLayout(Tools);
     FMainOrder.append(AuthorGridView);
     FMainOrder.append(CB_EtAl);
@@ -426,6 +483,7 @@ void CitationFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
         // A tool bar narrower than its buttons hides the last ones behind a menu.
         ToolBar1->setMinimumSize(ToolBar1->sizeHint());
         connect(Store, &TemplateStore::LangChanged, this, [this, Store] {
+            FDates.reset(); // the template file may have been read again
             try {
                 ApplyLanguage(Store->CurrentRec(FKind));
             } catch (const CitomatError&) {

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <memory>
 
 #include "citation/CitationRecord.h"
 
+class QAction;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -20,6 +22,7 @@ class QToolButton;
 class AuthorGrid;
 class AuthorGridModel;
 class AuthorTable;
+class DateReader;
 class RequiredLineEdit;
 class FieldControls;
 
@@ -155,6 +158,8 @@ private:
         QLabel* Caption = nullptr;
         QLineEdit* Box = nullptr;
         QWidget* Extra = nullptr;
+        QAction* Mark = nullptr; // the warning sign of a value that looks wrong
+        QString Tip;             // the box's own tooltip, without the warning
     };
     QLayout* NewFieldLine(const QStringList& Labels, bool FirstInColumn, QGridLayout* Grid,
                           int Row);
@@ -164,7 +169,11 @@ private:
     void ApplyTabOrder();
     void WatchBox(const QString& Label, QLineEdit* Box);
     void NoteEdit();
+    // Marks Label's box when its value looks wrong; the tooltip says why.
     void CheckValue(const QString& Label);
+    // A DOI pasted or left as a doi.org address becomes the DOI alone.
+    void TidyDoi(QLineEdit* Box);
+    void ReadMonthNames();
     void SetEtAl(bool On);
     void EtAlFromValue();
 
@@ -177,5 +186,6 @@ private:
     QGridLayout* FMoreGrid = nullptr;
     QString FEtAlValue;
     FieldControls* FSCL = nullptr;
+    std::unique_ptr<DateReader> FDates;
     bool FLoading = false;
 };

@@ -3,8 +3,10 @@
 // The citation pages driven as a user drives them: real widgets found by name,
 // keys and clicks, message boxes answered through the recording sink.
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -24,6 +27,7 @@
 #include "frames/JournalFrame.h"
 #include "frames/NewsFrame.h"
 #include "frames/WebFrame.h"
+#include "import/CitationImport.h"
 #include "store/TemplateStore.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"
@@ -154,6 +158,13 @@ private slots:
     void gridEditing();
     void gridKeepsLongImportedText();
     void toolBarActsOnTheBoxBeingTyped();
+    void moreFieldsPerEdition();
+    void manyAuthorsRoundTrip();
+    void namesAsTheEditionWritesThem_data();
+    void namesAsTheEditionWritesThem();
+    void checksMarkButNeverBlock_data();
+    void checksMarkButNeverBlock();
+    void pastedDoiAddressBecomesTheDoi();
 };
 
 void TestFrames::authorValidation_data() {
@@ -464,9 +475,9 @@ void TestFrames::createMatchesCore() {
                                             {{}, {}, u"Royal Society"_s, {}}};
 
     std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(kind));
-    // The fields added since the forms were made have no box yet.
+    // Every field of the kind has its box, in the More part or not.
     const QStringList& Labels = Fr->RC()->Labels();
-    for (int I = 0; I < FirstAddedLabel(CiteKind(kind)); ++I) {
+    for (int I = 0; I < Labels.size(); ++I) {
         const QString Value = u"v-"_s + Labels.at(I);
         auto* Box = Child<QLineEdit>(Fr, u"E_"_s + Labels.at(I));
         QVERIFY2(Box, qPrintable(Labels.at(I)));
@@ -720,6 +731,178 @@ void TestFrames::toolBarActsOnTheBoxBeingTyped() {
     QTest::mouseClick(Child<QToolButton>(Fr, u"TB_LoCase"_s), Qt::LeftButton);
     QCOMPARE(Title->text(), u"the iliad"_s);
     QCOMPARE(QApplication::focusWidget(), Title);
+}
+
+// The More part offers the kind's other fields that the edition writes, and
+// what is typed there is written.
+void TestFrames::moreFieldsPerEdition() {
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    QVERIFY(!Fr->MoreShown());
+    QVERIFY(!Fr->SA_More->isVisible());
+    QTest::mouseClick(Fr->B_More, Qt::LeftButton);
+    QVERIFY(Fr->MoreShown());
+    QVERIFY(Fr->SA_More->isVisible());
+    // English writes via, German has no such parameter but a title supplement.
+    QVERIFY(Fr->MoreLabels().contains(u"via"_s));
+    QVERIFY(Fr->FieldBox(u"via"_s)->isVisible());
+    QVERIFY(!Fr->FieldBox(u"titlesupplement"_s)->isVisible());
+    Fr->E_url->setText(u"https://example.org/"_s);
+    Fr->E_title->setText(u"T"_s);
+    Fr->FieldBox(u"via"_s)->setText(u"Archive"_s);
+    QVERIFY2(Fr->PreviewText().contains(u" |via=Archive"_s), qPrintable(Fr->PreviewText()));
+
+    F.Store->SetLang(F.Store->Templates().IndexOfCode(u"de"_s));
+    QVERIFY(!Fr->FieldBox(u"via"_s)->isVisible());
+    QVERIFY(Fr->FieldBox(u"titlesupplement"_s)->isVisible());
+    Fr->FieldBox(u"titlesupplement"_s)->setText(u"Abstract"_s);
+    QVERIFY2(Fr->PreviewText().contains(u" |titelerg=Abstract"_s), qPrintable(Fr->PreviewText()));
+
+    QTest::mouseClick(Fr->B_More, Qt::LeftButton);
+    QVERIFY(!Fr->SA_More->isVisible());
+}
+
+// Thirty authors typed give thirty numbered names; read back, the grid shows
+// them again and writes the same citation.
+void TestFrames::manyAuthorsRoundTrip() {
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckJournal);
+    RowTexts Rows;
+    for (int I = 1; I <= 30; ++I)
+        Rows.append({u"First%1"_s.arg(I), u"Last%1"_s.arg(I), {}, {}});
+    SetRows(*Fr->Authors, Rows);
+    Fr->E_title->setText(u"Thirty"_s);
+    Fr->FieldBox(u"journal"_s)->setText(u"Nature"_s);
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+    QVERIFY2(S.contains(u" |first30=First30 |last30=Last30 "_s), qPrintable(S));
+
+    Fr->Clear();
+    ValueRecords Values{};
+    for (int K = 0; K < FormKindCount; ++K)
+        Values[K] = F.Store->ValueRecord(CiteKind(K));
+    const ImportResult R = ImportCitation(F.Store->Templates(), F.Store->Lang(), S, Values);
+    QVERIFY(R.Matched);
+    QVERIFY(R.NotFound.isEmpty());
+    Fr->LoadFromRecord();
+    QCOMPARE(RowsOf(*Fr->Authors).mid(0, 30), Rows);
+    QString Again;
+    QVERIFY(Fr->CreateRef(Again));
+    QCOMPARE(Again, S);
+    QVERIFY(Sink.Entries.isEmpty());
+}
+
+void TestFrames::namesAsTheEditionWritesThem_data() {
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QList<bool>>("columns"); // first, last, author, link shown
+    QTest::addColumn<RowTexts>("rows");
+    QTest::addColumn<bool>("etAl");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("en: parts, et al.")
+        << u"en"_s << QList<bool>{true, true, true, true}
+        << RowTexts{{u"Ada"_s, u"Lovelace"_s, {}, u"Ada Lovelace"_s}} << true
+        << u" |first=Ada |last=Lovelace |author-link=Ada Lovelace |display-authors=etal "_s;
+    // One parameter for every name: one name per row, joined as the wiki
+    // reads them, a link going inside its name.
+    QTest::newRow("de: one name per row")
+        << u"de"_s << QList<bool>{false, false, true, true}
+        << RowTexts{{{}, {}, u"Ada Lovelace"_s, {}}, {{}, {}, u"Grace Hopper"_s, u"Grace Hopper"_s}}
+        << false << u" |autor=Ada Lovelace, [[Grace Hopper]] "_s;
+}
+
+void TestFrames::namesAsTheEditionWritesThem() {
+    QFETCH(QString, edition);
+    QFETCH(QList<bool>, columns);
+    QFETCH(RowTexts, rows);
+    QFETCH(bool, etAl);
+    QFETCH(QString, written);
+    FrameSet F(edition);
+    CitationFrame* Fr = F.Show(ckWeb);
+    for (int P = 0; P < AuthorPartCount; ++P)
+        QVERIFY2(Fr->AuthorGridView->isColumnHidden(P) != columns.at(P),
+                 qPrintable(QString::number(P)));
+    QCOMPARE(Fr->CB_EtAl->isVisible(), etAl);
+    SetRows(*Fr->Authors, rows);
+    Fr->E_url->setText(u"https://example.org/"_s);
+    Fr->E_title->setText(u"T"_s);
+    if (etAl) {
+        QTest::mouseClick(Fr->CB_EtAl, Qt::LeftButton);
+        QCOMPARE(Fr->FieldBox(u"displayauthors"_s)->text(), u"etal"_s);
+    }
+    const QString S = Fr->PreviewText();
+    QVERIFY2(S.contains(written), qPrintable(S));
+    if (etAl) {
+        QTest::mouseClick(Fr->CB_EtAl, Qt::LeftButton);
+        QCOMPARE(Fr->FieldBox(u"displayauthors"_s)->text(), QString());
+    }
+}
+
+void TestFrames::checksMarkButNeverBlock_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("ISBN check digit")
+        << int(ckBook) << u"isbn"_s << u"978-0-306-40615-8"_s << u"978-0-306-40615-7"_s;
+    QTest::newRow("ISSN check digit")
+        << int(ckJournal) << u"issn"_s << u"0317-8472"_s << u"0317-8471"_s;
+    QTest::newRow("DOI form") << int(ckJournal) << u"doi"_s << u"10.10/x"_s << u"10.1000/182"_s;
+    QTest::newRow("no such date") << int(ckWeb) << u"date"_s << u"30 February 2026"_s
+                                  << u"28 February 2026"_s;
+    QTest::newRow("address without host")
+        << int(ckWeb) << u"archiveurl"_s << u"web.archive.org/web/1/x"_s
+        << u"https://web.archive.org/web/1/x"_s;
+}
+
+// A value that looks wrong gets a warning sign in its box and a tooltip that
+// says why; Create/copy still writes it as it stands. Set right, both go.
+void TestFrames::checksMarkButNeverBlock() {
+    QFETCH(int, kind);
+    QFETCH(QString, label);
+    QFETCH(QString, wrong);
+    QFETCH(QString, right);
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(CiteKind(kind));
+    for (const QString& Required : {u"url"_s, u"title"_s, u"journal"_s})
+        if (QLineEdit* B = Fr->FieldBox(Required))
+            B->setText(u"https://example.org/"_s);
+    QLineEdit* Box = Fr->FieldBox(label);
+    const QString Tip = Box->toolTip();
+    QTest::keyClicks(Box, wrong);
+    auto* Mark = Box->findChild<QAction*>(u"Mark_"_s + label);
+    QVERIFY(Mark);
+    QVERIFY(Mark->isVisible());
+    QVERIFY(!Box->toolTip().isEmpty());
+    QCOMPARE(Box->toolTip(), Mark->toolTip());
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+    QVERIFY2(S.contains(u'=' + wrong + u' '), qPrintable(S));
+    QVERIFY(Sink.Entries.isEmpty());
+
+    Box->setText(right);
+    QVERIFY(!Mark->isVisible());
+    QCOMPARE(Box->toolTip(), Tip);
+}
+
+// A DOI pasted as its doi.org address is kept as the DOI alone; an address
+// that is no DOI stays as it was pasted.
+void TestFrames::pastedDoiAddressBecomesTheDoi() {
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckJournal);
+    QLineEdit* Box = Fr->FieldBox(u"doi"_s);
+    Box->setFocus();
+    QGuiApplication::clipboard()->setText(u"https://doi.org/10.1038%2Fnature12373"_s);
+    Box->paste();
+    QTRY_COMPARE(Box->text(), u"10.1038/nature12373"_s);
+    Box->undo();
+    QCOMPARE(Box->text(), u"https://doi.org/10.1038%2Fnature12373"_s);
+    Box->clear();
+    QGuiApplication::clipboard()->setText(u"https://example.org/paper"_s);
+    Box->paste();
+    QCoreApplication::processEvents();
+    QCOMPARE(Box->text(), u"https://example.org/paper"_s);
 }
 
 QTEST_MAIN(TestFrames)

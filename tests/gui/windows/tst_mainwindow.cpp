@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "base/MessageSink.h"
 #include "citation/AuthorTable.h"
@@ -164,6 +165,8 @@ void TestMainwindow::createCopy() {
                           QPoint(5, Window.CB_Ref->height() / 2));
     QCOMPARE(Store.WithRef, withRef);
     QCOMPARE(Window.E_Name->isEnabled(), withRef);
+    // The preview showed, as it was typed, what Create/copy then writes.
+    QCOMPARE(Window.E_Preview->toPlainText(), clipboard);
     QTest::mouseClick(Window.B_Create, Qt::LeftButton);
     QCOMPARE(Window.CreatedFrame->Text(), page);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
@@ -259,6 +262,8 @@ void TestMainwindow::settingsSurviveARestart() {
         Window.CB_Language->setCurrentIndex(3);
         Window.selectLanguage();
         Window.CreatedFrame->AppendLine(u"{{Lien web |titre=T }}"_s);
+        Window.Tabs->setCurrentIndex(ckBook);
+        QTest::mouseClick(Window.Frs[ckBook]->B_More, Qt::LeftButton);
         Window.move(40, 30);
         QVERIFY(Window.close());
     }
@@ -268,6 +273,9 @@ void TestMainwindow::settingsSurviveARestart() {
         MainWindow Window(Store);
         QCOMPARE(Window.CB_Language->currentIndex(), 3);
         QCOMPARE(Window.CreatedFrame->Text().trimmed(), u"{{Lien web |titre=T }}"_s);
+        // The More part of each page as the user left it.
+        QVERIFY(Window.Frs[ckBook]->MoreShown());
+        QVERIFY(!Window.Frs[ckWeb]->MoreShown());
         QVERIFY(Window.PS_Main.HasValues());
     }
     // Without automatic save the page starts empty although the file exists.
