@@ -80,6 +80,14 @@ BoxWidth WidthOf(const QString& Label) {
     return Widths.value(Label, {nullptr, 3});
 }
 
+// The record's editor field of each column of the editor grid; the whole-name
+// column stays hidden: the kinds' one-name editor field has its own box.
+const std::array<QString, AuthorPartCount>& EditorLabels() {
+    static const std::array<QString, AuthorPartCount> Labels = {u"editorfirst"_s, u"editorlast"_s,
+                                                                QString(), u"editorlink"_s};
+    return Labels;
+}
+
 void FitWidth(QLineEdit* E, const char* Sample) {
     if (!Sample)
         return;
@@ -199,6 +207,8 @@ CitationFrame::~CitationFrame() {
     // The children outlive this part of the page: what they announce while
     // they go (the grid empties its model) must not reach it any more.
     AuthorModel->disconnect(this);
+    if (EditorGridView)
+        EditorGridView->GridModel()->disconnect(this);
     CB_EtAl->disconnect(this);
     for (const Field& F : std::as_const(FFields))
         F.Box->disconnect(this);
@@ -392,15 +402,59 @@ void CitationFrame::BuildLayout(const QList<QStringList>& Rows) {
         FFields[Label].Caption->setParent(P_More);
         FMoreLabels.append(Label);
     }
+    if (KindLabels(FKind).contains(EditorLabels()[laLast]))
+        AddEditorGrid();
     FOffered = FMoreLabels;
     Column->addWidget(B_More, 0, Qt::AlignLeft);
     Column->addWidget(SA_More, 2);
     PlaceMoreFields();
 }
 
+void CitationFrame::AddEditorGrid() {
+    Editors = new AuthorTable(this);
+    Editors->setObjectName(u"Editors"_s);
+    EditorGridView = new AuthorGrid(P_More);
+    EditorGridView->setObjectName(u"EditorGridView"_s);
+    EditorGridView->SetTable(Editors);
+    EditorGridView->GridModel()->SetCaptions(
+        {QString(), QString(), QString(), tr_("Link to editor")});
+    EditorGridView->setColumnHidden(laAuthor, true);
+    EditorGridView->setMinimumHeight(EditorGridView->verticalHeader()->defaultSectionSize() * 3 +
+                                     4);
+    L_Editors = new QLabel(tr_("Editors"), P_More);
+    L_Editors->setObjectName(u"L_Editors"_s);
+    L_Editors->setBuddy(EditorGridView);
+    // The grid stands for the editor name boxes, which stay only as the
+    // record's controls.
+    for (const QString& Label : EditorLabels()) {
+        if (Label.isEmpty() || !FFields.contains(Label))
+            continue;
+        FMoreLabels.removeAll(Label);
+        FFields[Label].Caption->hide();
+        FFields[Label].Box->hide();
+    }
+    const QAbstractItemModel* Model = EditorGridView->GridModel();
+    connect(Model, &QAbstractItemModel::modelReset, this, &CitationFrame::NoteEdit);
+    connect(Model, &QAbstractItemModel::dataChanged, this, &CitationFrame::NoteEdit);
+    connect(Model, &QAbstractItemModel::rowsInserted, this, &CitationFrame::NoteEdit);
+    connect(Model, &QAbstractItemModel::rowsRemoved, this, &CitationFrame::NoteEdit);
+}
+
 void CitationFrame::PlaceMoreFields() {
     while (QLayoutItem* Item = FMoreGrid->takeAt(0))
         delete Item;
+    for (int R = 0; R < FMoreGrid->rowCount(); ++R)
+        FMoreGrid->setRowStretch(R, 0);
+    int First = 0; // the first line of the fields
+    if (EditorGridView) {
+        L_Editors->setVisible(FEditorsOffered);
+        EditorGridView->setVisible(FEditorsOffered);
+        if (FEditorsOffered) {
+            FMoreGrid->addWidget(L_Editors, 0, 0, Qt::AlignRight | Qt::AlignTop);
+            FMoreGrid->addWidget(EditorGridView, 0, 1, 1, 3);
+            First = 1;
+        }
+    }
     int N = 0;
     for (const QString& Label : FMoreLabels) {
         const Field& F = FFields[Label];
@@ -409,7 +463,7 @@ void CitationFrame::PlaceMoreFields() {
         F.Box->setVisible(Offered);
         if (!Offered)
             continue;
-        const int Row = N / 2;
+        const int Row = First + N / 2;
         const int Col = (N % 2) * 2;
         FMoreGrid->addWidget(F.Caption, Row, Col, Qt::AlignRight | Qt::AlignVCenter);
         FMoreGrid->addWidget(F.Box, Row, Col + 1);
@@ -417,7 +471,7 @@ void CitationFrame::PlaceMoreFields() {
     }
     FMoreGrid->setColumnStretch(1, 1);
     FMoreGrid->setColumnStretch(3, 1);
-    FMoreGrid->setRowStretch((N + 1) / 2, 1);
+    FMoreGrid->setRowStretch(First + (N + 1) / 2, 1);
     ApplyTabOrder();
 }
 
@@ -446,6 +500,8 @@ void CitationFrame::ShowMore(bool Show) {
 void CitationFrame::ApplyTabOrder() {
     QList<QWidget*> Order = FMainOrder;
     Order.append(B_More);
+    if (EditorGridView && FEditorsOffered)
+        Order.append(EditorGridView);
     for (const QString& Label : FMoreLabels)
         if (FOffered.contains(Label))
             Order.append(FFields[Label].Box);
@@ -494,12 +550,20 @@ void CitationFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
 }
 
 void CitationFrame::ApplyLanguage(const CitationRecord& LangRec) {
-    FOffered.clear();
-    for (const QString& Label : FMoreLabels) {
+    auto Writes = [&LangRec](const QString& Label) {
         const int I = LangRec.LabelIndex(Label);
-        if (I >= 0 && I < LangRec.Values().size() &&
-            !WrittenName(LangRec.Values().at(I)).isEmpty() && LangRec.Writes(Label))
+        return I >= 0 && I < LangRec.Values().size() &&
+               !WrittenName(LangRec.Values().at(I)).isEmpty() && LangRec.Writes(Label);
+    };
+    FOffered.clear();
+    for (const QString& Label : FMoreLabels)
+        if (Writes(Label))
             FOffered.append(Label);
+    if (EditorGridView) {
+        const auto& Labels = EditorLabels();
+        FEditorsOffered = Writes(Labels[laFirst]) || Writes(Labels[laLast]);
+        for (const AuthorPart P : {laFirst, laLast, laLink})
+            EditorGridView->setColumnHidden(P, !Writes(Labels[P]));
     }
     PlaceMoreFields();
 
@@ -565,6 +629,7 @@ void CitationFrame::LoadFromRecord() {
     Authors->DisableControls();
     PreGridToTable(*FRC, *Authors);
     Authors->EnableControls();
+    EditorsFromRecord();
     FLoading = false;
     emit Edited();
 }
@@ -577,6 +642,60 @@ void CitationFrame::StoreToRecord() {
     for (int I = 0; I < N; ++I)
         if (auto* E = qobject_cast<QLineEdit*>(FSCL->Control(I)))
             Values[I] = E->text();
+    EditorsToRecord();
+}
+
+void CitationFrame::EditorsToRecord() {
+    if (!Editors)
+        return;
+    const int Rows = Editors->RecordCount();
+    for (const AuthorPart P : {laFirst, laLast, laLink}) {
+        const int I = FRC->LabelIndex(EditorLabels()[P]);
+        if (I < 0 || I >= FRC->Values().size())
+            continue;
+        // Rows given before and deleted since are emptied.
+        for (int R = 0; R < qMax(Rows, FEditorRows); ++R) {
+            const QString Text = R < Rows ? Editors->Row(R)[P] : QString();
+            if (R == 0)
+                FRC->Values()[I] = Text;
+            else
+                FRC->SetRowValue(I, R + 1, Text);
+        }
+    }
+    FEditorRows = Rows;
+}
+
+void CitationFrame::EditorsFromRecord() {
+    if (!Editors)
+        return;
+    QList<AuthorRow> Rows;
+    auto Put = [&Rows](int Row, AuthorPart P, const QString& Text) {
+        if (Text.isEmpty())
+            return;
+        while (Rows.size() <= Row)
+            Rows.append(AuthorRow{});
+        Rows[Row][P] = Text;
+    };
+    for (const AuthorPart P : {laFirst, laLast, laLink}) {
+        const int I = FRC->LabelIndex(EditorLabels()[P]);
+        if (I < 0 || I >= FRC->Values().size())
+            continue;
+        Put(0, P, FRC->Values().at(I));
+        for (const CitationRecord::NumberedValue& N : FRC->MoreRows())
+            if (N.Label == I && N.Row >= 2)
+                Put(N.Row - 1, P, N.Value);
+    }
+    EditorGridView->CancelEdit();
+    Editors->DisableControls();
+    Editors->EmptyTable();
+    for (const AuthorRow& Row : std::as_const(Rows)) {
+        Editors->Append();
+        for (const AuthorPart P : {laFirst, laLast, laLink})
+            Editors->SetField(P, Row[P]);
+        Editors->Post();
+    }
+    Editors->EnableControls();
+    FEditorRows = int(Rows.size());
 }
 
 void CitationFrame::Clear() {
@@ -585,6 +704,10 @@ void CitationFrame::Clear() {
     LoadFromRecord();
     AuthorGridView->CancelEdit();
     Authors->EmptyTable();
+    if (Editors) {
+        EditorGridView->CancelEdit();
+        Editors->EmptyTable();
+    }
 }
 
 QString CitationFrame::PreviewText() {
@@ -622,6 +745,8 @@ bool CitationFrame::CreateRefChecked(QString& S, const QList<RequiredLineEdit*>&
         for (RequiredLineEdit* E : Required)
             if (!E->Valid())
                 return false;
+        if (EditorGridView)
+            EditorGridView->CommitEdit();
         StoreToRecord();
         S = LangRec.Render(*FRC);
         return true;

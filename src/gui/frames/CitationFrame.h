@@ -111,6 +111,12 @@ public:
     QWidget* P_More;
     // The author rows of the entry; the value record reads them when rendering.
     AuthorTable* Authors;
+    // Where the kind has editor name parts, a grid of editors like the author
+    // grid, at the top of the More part: first name, last name and link of
+    // editor 1, 2, ...; none otherwise.
+    QLabel* L_Editors = nullptr;
+    AuthorGrid* EditorGridView = nullptr;
+    AuthorTable* Editors = nullptr;
 
 signals:
     // A value of the entry changed: a box, an author cell or a row.
@@ -175,6 +181,11 @@ private:
     void TidyDoi(QLineEdit* Box);
     void ReadMonthNames();
     void SetEtAl(bool On);
+    void AddEditorGrid();
+    // The editor rows into the record's editor fields, numbered from row 2 on,
+    // and back.
+    void EditorsToRecord();
+    void EditorsFromRecord();
     void EtAlFromValue();
 
     CiteKind FKind;
@@ -185,6 +196,8 @@ private:
     QList<QWidget*> FMainOrder;
     QGridLayout* FMoreGrid = nullptr;
     QString FEtAlValue;
+    bool FEditorsOffered = false;
+    int FEditorRows = 0; // rows the record was last given
     FieldControls* FSCL = nullptr;
     std::unique_ptr<DateReader> FDates;
     bool FLoading = false;

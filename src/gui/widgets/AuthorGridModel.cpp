@@ -70,10 +70,19 @@ Qt::ItemFlags AuthorGridModel::flags(const QModelIndex& Index) const {
 QVariant AuthorGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
     if (Role != Qt::DisplayRole)
         return QVariant();
-    if (Orientation == Qt::Horizontal)
-        return Section >= 0 && Section < AuthorPartCount ? AuthorPartCaption(AuthorPart(Section))
-                                                         : QVariant();
+    if (Orientation == Qt::Horizontal) {
+        if (Section < 0 || Section >= AuthorPartCount)
+            return QVariant();
+        if (Section < FCaptions.size() && !FCaptions.at(Section).isEmpty())
+            return FCaptions.at(Section);
+        return AuthorPartCaption(AuthorPart(Section));
+    }
     return Section >= 0 ? QVariant(QString::number(Section + 1)) : QVariant();
+}
+
+void AuthorGridModel::SetCaptions(const QStringList& Captions) {
+    FCaptions = Captions;
+    emit headerDataChanged(Qt::Horizontal, 0, AuthorPartCount - 1);
 }
 
 void AuthorGridModel::TableReset() {

@@ -23,6 +23,9 @@ public:
     explicit AuthorGridModel(AuthorTable* Table, QObject* Parent = nullptr);
 
     AuthorTable* Table() const { return FTable; }
+    // Column titles other than the author parts' own (an editor grid's); an
+    // empty text keeps the part's own title.
+    void SetCaptions(const QStringList& Captions);
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -43,4 +46,5 @@ private:
 
     QPointer<AuthorTable> FTable;
     QList<AuthorRow> FRows;
+    QStringList FCaptions;
 };

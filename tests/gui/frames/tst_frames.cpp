@@ -160,6 +160,7 @@ private slots:
     void toolBarActsOnTheBoxBeingTyped();
     void moreFieldsPerEdition();
     void manyAuthorsRoundTrip();
+    void editorGrid();
     void namesAsTheEditionWritesThem_data();
     void namesAsTheEditionWritesThem();
     void checksMarkButNeverBlock_data();
@@ -790,6 +791,51 @@ void TestFrames::manyAuthorsRoundTrip() {
     QString Again;
     QVERIFY(Fr->CreateRef(Again));
     QCOMPARE(Again, S);
+    QVERIFY(Sink.Entries.isEmpty());
+}
+
+// Editors get a grid of their own in the More part where the edition has
+// editor name parts; their rows are numbered as authors are, and read back.
+void TestFrames::editorGrid() {
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckJournal);
+    Fr->ShowMore(true);
+    AuthorGrid* Grid = Fr->EditorGridView;
+    QVERIFY(Grid && Grid->isVisible());
+    QCOMPARE(Grid->GridModel()->headerData(laLink, Qt::Horizontal).toString(), u"Link to editor"_s);
+    QVERIFY(Grid->isColumnHidden(laAuthor));
+    QVERIFY(!Grid->isColumnHidden(laFirst) && !Grid->isColumnHidden(laLink));
+    QVERIFY(!Fr->FieldBox(u"editorlast"_s)->isVisible());
+
+    Fr->E_title->setText(u"T"_s);
+    Fr->FieldBox(u"journal"_s)->setText(u"J"_s);
+    const RowTexts Rows{{u"Ann"_s, u"Ames"_s, {}, {}}, {u"Bo"_s, u"Berg"_s, {}, u"Bo Berg"_s}};
+    SetRows(*Fr->Editors, Rows);
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+    for (const QString& Part :
+         {u" |editor-first=Ann "_s, u" |editor-last2=Berg "_s, u" |editor-link2=Bo Berg "_s})
+        QVERIFY2(S.contains(Part), qPrintable(S));
+    // A row taken away goes from the citation too.
+    SetRows(*Fr->Editors, Rows.mid(0, 1));
+    QVERIFY2(!Fr->PreviewText().contains(u"Berg"_s), qPrintable(Fr->PreviewText()));
+
+    Fr->Clear();
+    QCOMPARE(Fr->Editors->RecordCount(), 0);
+    ValueRecords Values{};
+    for (int K = 0; K < FormKindCount; ++K)
+        Values[K] = F.Store->ValueRecord(CiteKind(K));
+    QVERIFY(ImportCitation(F.Store->Templates(), F.Store->Lang(), S, Values).Matched);
+    Fr->LoadFromRecord();
+    QCOMPARE(RowsOf(*Fr->Editors), Rows);
+    QString Again;
+    QVERIFY(Fr->CreateRef(Again));
+    QCOMPARE(Again, S);
+
+    // German has one editor field and no name parts: no grid.
+    F.Store->SetLang(F.Store->Templates().IndexOfCode(u"de"_s));
+    QVERIFY(!Grid->isVisible());
     QVERIFY(Sink.Entries.isEmpty());
 }
 

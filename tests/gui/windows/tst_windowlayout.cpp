@@ -178,12 +178,14 @@ void TestWindowLayout::tabFollowsReadingOrder() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* W = QApplication::focusWidget();
         QVERIFY(W);
-        // Inside the grid, Tab walks the cells of the row it offers.
-        if (W == Frame->AuthorGridView || Frame->AuthorGridView->isAncestorOf(W)) {
-            if (Previous == Frame->AuthorGridView)
-                continue;
-            W = Frame->AuthorGridView;
-        }
+        // Inside a name grid, Tab walks the cells of the row it offers.
+        for (QWidget* Up = W; Up; Up = Up->parentWidget())
+            if (qobject_cast<AuthorGrid*>(Up)) {
+                W = Up;
+                break;
+            }
+        if (W == Previous)
+            continue;
         if (!Frame->isAncestorOf(W))
             break;
         const QPoint A = Place(Previous);
