@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/CitomatError.h"
 #include "base/MessageSink.h"
@@ -354,6 +355,11 @@ QLayout* CitationFrame::NewFieldLine(const QStringList& Labels, bool FirstInColu
                 FMainOrder.append(F.Extra);
         }
     }
+    // A line of short boxes only keeps them together at its start.
+    const bool Grows = std::any_of(Labels.begin(), Labels.end(),
+                                   [](const QString& L) { return WidthOf(L).Stretch > 0; });
+    if (!Grows)
+        Line->addStretch(1);
     return Line;
 }
 

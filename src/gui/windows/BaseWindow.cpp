@@ -33,9 +33,11 @@ void BaseWindow::showEvent(QShowEvent* Event) {
     if (!FShown && !Event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
         const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
         if (Screen) {
+            const QRect Free = Screen->availableGeometry();
             QRect Frame = frameGeometry();
-            Frame.moveCenter(Screen->availableGeometry().center());
-            move(Frame.topLeft());
+            Frame.moveCenter(Free.center());
+            // A window larger than the screen keeps its title bar on it.
+            move(qMax(Frame.left(), Free.left()), qMax(Frame.top(), Free.top()));
         }
     }
     FShown = true;

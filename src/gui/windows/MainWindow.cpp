@@ -16,7 +16,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -263,12 +265,33 @@ void MainWindow::ReadSettings() {
         Frame->ShowMore(F.ReadBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), false));
     // A stored size counts only as far as it holds everything; a screen that
     // shrank since still gets a window that fits it.
+    // The layouts keep the sizes their boxes asked for when they were empty:
+    // asked again, before the window takes its own size from them.
+    for (QWidget* W = ClientArea(); W && W != this; W = W->parentWidget())
+        W->updateGeometry();
     layout()->activate();
     QSize Size = sizeHint().expandedTo(QSize(700, 0));
     if (Wanted.isValid() && !Wanted.isEmpty())
         Size = Wanted.expandedTo(minimumSizeHint());
-    if (const QScreen* S = screen())
-        Size = Size.boundedTo(S->availableGeometry().size());
+    // A More part left open at the last close opens whole again: the window
+    // gets what the part lacks beyond the little its box asks for.
+    const CitationFrame* First = FrCiteWeb;
+    if (First->MoreShown())
+        FMoreGrowth =
+            qMax(0, First->P_More->sizeHint().height() - First->SA_More->sizeHint().height());
+    if (const QScreen* S = screen()) {
+        // The screen's room, less the title bar the window manager adds and
+        // the stored position's distance from the top.
+        QSize Room = S->availableGeometry().size();
+        Room.rheight() -= style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        if (PS_Main.HasValues())
+            Room.rheight() -= qMax(0, PS_Main.Y - S->availableGeometry().top());
+        FMoreGrowth = qMin(FMoreGrowth, qMax(0, Room.height() - Size.height()));
+        Size.rheight() += FMoreGrowth;
+        Size = Size.boundedTo(Room).expandedTo(minimumSizeHint());
+    } else {
+        Size.rheight() += FMoreGrowth;
+    }
     resize(Size);
     if (CreatedFrame->CB_AutoSave->isChecked() && QFileInfo::exists(CreatedFrame->FileName()))
         CreatedFrame->LoadFromFile(CreatedFrame->FileName());
@@ -291,7 +314,7 @@ void MainWindow::WriteSettings() {
             F.WriteBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), Frame->MoreShown());
         // The size the user chose, without what the open More part added.
         F.WriteInteger(u"PS_Main"_s, u"Width"_s, width());
-        F.WriteInteger(u"PS_Main"_s, u"Height"_s, height());
+        F.WriteInteger(u"PS_Main"_s, u"Height"_s, height() - FMoreGrowth);
         F.UpdateFile();
     } catch (const CitomatError& E) {
         MessError(E.Message());
@@ -343,12 +366,18 @@ void MainWindow::FitMoreFields(bool Shown) {
         return;
     }
     const CitationFrame* Frame = ActiveFrame();
-    if (!Frame)
+    const QScreen* S = screen();
+    if (!Frame || !S || FMoreGrowth > 0)
         return;
-    const int Want = Frame->P_More->sizeHint().height();
-    const int Room =
-        screen() ? screen()->availableGeometry().bottom() - frameGeometry().bottom() : 0;
-    FMoreGrowth = qMax(0, qMin(Want, Room));
+    // What the part lacks of its full height, as far as the screen has room;
+    // the window moves up when there is not enough below it.
+    const int Want = Frame->P_More->sizeHint().height() - Frame->SA_More->viewport()->height();
+    const QRect Free = S->availableGeometry();
+    const QRect Outer = frameGeometry();
+    FMoreGrowth = qBound(0, Want, Free.height() - Outer.height());
+    const int Below = Free.bottom() - Outer.bottom();
+    if (FMoreGrowth > Below)
+        move(x(), qMax(Free.top(), Outer.top() - (FMoreGrowth - Below)));
     resize(width(), height() + FMoreGrowth);
 }
 

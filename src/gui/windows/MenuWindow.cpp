@@ -83,6 +83,8 @@ void MenuWindow::SetClientSize(int Width, int Height) {
 void MenuWindow::MakeResizable() {
     FCentral->setMinimumSize(0, 0);
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    // The fixed size set the maximum too; the layout no longer keeps it.
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     layout()->activate();
 }
 

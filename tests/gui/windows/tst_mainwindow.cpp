@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +275,10 @@ void TestMainwindow::settingsSurviveARestart() {
         QCOMPARE(Window.CB_Language->currentIndex(), 3);
         QCOMPARE(Window.CreatedFrame->Text().trimmed(), u"{{Lien web |titre=T }}"_s);
         // The More part of each page as the user left it.
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        Window.Tabs->setCurrentIndex(ckBook);
+        QVERIFY(Window.Frs[ckBook]->SA_More->isVisible());
         QVERIFY(Window.Frs[ckBook]->MoreShown());
         QVERIFY(!Window.Frs[ckWeb]->MoreShown());
         QVERIFY(Window.PS_Main.HasValues());

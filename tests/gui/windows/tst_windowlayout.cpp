@@ -127,6 +127,10 @@ void TestWindowLayout::everythingFits() {
                       KindName(Frame->Kind()) + u" at "_s + QString::number(Window.width()) + u'x' +
                           QString::number(Window.height()));
         }
+        // ... and larger, as the user drags it.
+        const QSize Larger = Opened + QSize(200, 150);
+        Window.resize(Larger);
+        QCOMPARE(Window.size(), Larger);
         Window.resize(Opened);
         Frame->ShowMore(false);
     }
