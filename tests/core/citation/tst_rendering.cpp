@@ -101,8 +101,8 @@ void TestRendering::orderPerKind_data() {
     QTest::newRow("web") << int(ckWeb)
                          << u"{{cite web |url=url |title=title |author=A |accessdate=accessdate "
                             u"|coauthors=coauthors |editor=editor |publisher=publisher "
-                            u"|work=booktitle |doi=doi |date=date |month=month |year=year "
-                            u"|quote=quote }}"_s;
+                            u"|location=location |work=booktitle |doi=doi |date=date "
+                            u"|month=month |year=year |page=page |pages=pages |quote=quote }}"_s;
     QTest::newRow("journal") << int(ckJournal)
                              << u"{{cite journal |title=title |date=date |month=month |year=year "
                                 u"|journal=journal |volume=volume |issue=issue |page=page "
@@ -116,7 +116,7 @@ void TestRendering::orderPerKind_data() {
     QTest::newRow("news") << int(ckNews)
                           << u"{{cite news |url=url |title=title |coauthors=coauthors "
                              u"|agency=agency |publisher=publisher |date=date "
-                             u"|accessdate=accessdate |doi=doi }}"_s;
+                             u"|accessdate=accessdate |page=page |pages=pages |doi=doi }}"_s;
 }
 
 void TestRendering::orderPerKind() {
