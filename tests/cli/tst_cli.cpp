@@ -88,7 +88,11 @@ void TestCli::render_data() {
     QTest::newRow("plain reference, value with = and |")
         << QStringList{u"render"_s, u"--ref"_s, u"--kind"_s,     u"news"_s,
                        u"--lang"_s, u"fr"_s,    u"TITLE=a=b|c"_s}
-        << u"<ref>{{Article |titre=a=b|c }}</ref>\n"_s;
+        << u"<ref>{{Article |titre=a=b{{!}}c }}</ref>\n"_s;
+    QTest::newRow("bars escaped, addresses as addresses")
+        << QStringList{u"--kind"_s, u"web"_s,         u"--lang"_s,
+                       u"en"_s,     u"title=A | B"_s, u"url=http://a.b/?x=1|2"_s}
+        << u"{{cite web |url=http://a.b/?x=1%7C2 |title=A {{!}} B }}\n"_s;
     QTest::newRow("nothing filled")
         << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s} << u"{{Literatur }}\n"_s;
 }
@@ -274,6 +278,11 @@ void TestCli::translate_data() {
                             << QByteArray("<ref>{{Literatur|Titel=T|Autor=Homer|Jahr=1900}}</ref>")
                             << u"{{cite journal |title=T |author=Homer |year=1900 }}\n"_s
                             << QString();
+    QTest::newRow("an escaped bar stays escaped")
+        << QStringList{u"--to"_s, u"fr"_s}
+        << QByteArray("{{cite web |title=A {{!}} B {{lang|de|x}} |url=http://a.b/?x=1%7C2}}")
+        << u"{{Lien web |url=http://a.b/?x=1%7C2 |titre=A {{!}} B {{lang|de|x}} }}\n"_s
+        << QString();
     QTest::newRow("what the target cannot write is listed")
         << QStringList{u"--to"_s, u"de"_s}
         << QByteArray("{{cite web |url=u |title=T |last=Smith |first=J |page=3}}")
@@ -301,6 +310,14 @@ void TestCli::realProcess() {
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
              u"{{Citar web |título=Água |último=Sá }}\n"_s);
+
+    // A bar in a value cannot break the citation.
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
+               u"--lang"_s, u"en"_s, u"title=A | B"_s});
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite web |title=A {{!}} B }}\n"_s);
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--version"_s});
     QVERIFY(Cli.waitForFinished(30000));

@@ -143,3 +143,8 @@ bool IsDateLabel(QStringView Label) {
     return Label == u"date" || Label == u"accessdate" || Label == u"archivedate" ||
            Label == u"publicationdate";
 }
+
+bool IsUrlLabel(QStringView Label) {
+    return Label == u"url" || Label == u"archiveurl" || Label == u"archive-url" ||
+           Label == u"chapterurl" || Label == u"chapter-url";
+}

@@ -45,3 +45,7 @@ const QStringList& AddedLabels();
 // True for a label whose value is a date, which conversion writes in the
 // target edition's date format.
 bool IsDateLabel(QStringView Label);
+// True for a label whose value is a web address ("url", "archiveurl",
+// "chapterurl"; the hyphenated spellings too): rendering escapes it as an
+// address.
+bool IsUrlLabel(QStringView Label);

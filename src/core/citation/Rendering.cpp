@@ -7,6 +7,7 @@
 #include "citation/CitationRecord.h"
 #include "citation/ParamNames.h"
 #include "text/TextUtil.h"
+#include "text/WikiEscape.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,16 +19,22 @@ void CitationRecord::AddParam(QString& Out, const CitationRecord& Values,
     const QStringView Name = WrittenName(FValues.at(I));
     if (Name.isEmpty())
         return;
+    // Every value is escaped, so that a "|" or "}}" in it cannot break the call.
+    const bool IsUrl = IsUrlLabel(FLabels.at(I));
     const QString Value = TrimBlanks(Values.FValues.at(I));
-    if (!Value.isEmpty())
-        Out += u" |"_s + NumberedName(Name, 1, false) + u'=' + Value;
+    if (!Value.isEmpty()) {
+        Out += u" |"_s + NumberedName(Name, 1, false) + u'=';
+        AppendEscapedValue(Out, Value, IsUrl);
+    }
     for (const NumberedValue& N : Values.FMoreRows) {
         if (N.Label != I)
             continue;
         const QString More = TrimBlanks(N.Value);
         const QString RowName = NumberedName(Name, N.Row, false);
-        if (!More.isEmpty() && !RowName.isEmpty())
-            Out += u" |"_s + RowName + u'=' + More;
+        if (!More.isEmpty() && !RowName.isEmpty()) {
+            Out += u" |"_s + RowName + u'=';
+            AppendEscapedValue(Out, More, IsUrl);
+        }
     }
 }
 
@@ -38,13 +45,14 @@ void CitationRecord::AddAuthors(QString& Out, const CitationRecord& Values) cons
     if (!Table)
         return;
     // A template with one parameter for all authors (and none for first or
-    // last names) gets every row there, names separated by commas.
+    // last names) gets every row there, names separated by commas. Names are
+    // escaped like values, each on its own; the link a row makes stays a link.
     if (JoinsAuthors()) {
         QStringList Names;
         for (int Row = 0; Row < Table->RecordCount(); ++Row) {
             const QString Name = JoinedName(Table->Row(Row));
             if (!Name.isEmpty())
-                Names.append(Name);
+                Names.append(EscapeValue(Name, false));
         }
         if (!Names.isEmpty())
             Out += u" |"_s + NumberedName(WrittenName(AuthorNames[laAuthor]), 1, true) + u'=' +
@@ -61,7 +69,8 @@ void CitationRecord::AddAuthors(QString& Out, const CitationRecord& Values) cons
             const QStringView Written = WrittenName(AuthorNames[LA]);
             if (Written.isEmpty())
                 continue;
-            Out += u" |"_s + NumberedName(Written, Row + 1, true) + u'=' + Cell;
+            Out += u" |"_s + NumberedName(Written, Row + 1, true) + u'=';
+            AppendEscapedValue(Out, Cell, false);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "import/CallSplitter.h"
 #include "import/EditionValues.h"
 #include "text/TextUtil.h"
+#include "text/WikiEscape.h"
 
 using namespace Qt::StringLiterals;
 
@@ -260,11 +261,14 @@ void Importer::Fill(CiteKind Kind, int L) {
         if (!Value.isEmpty() || Field.isEmpty())
             Field = std::move(Value);
     };
+    // The fields and author rows get the values as the user typed them: what
+    // rendering escapes is turned back. A parameter that fits nowhere keeps
+    // its text as written.
     for (const auto& [Name, Value] : FParams) {
         const ParamSlot Slot = Names.Resolve(Name);
         // There is no row 0: "last0" is reported, not stored.
         if (Slot.Label >= 0 && Slot.Placed()) {
-            QString v = TrimBlanksView(Value).toString();
+            QString v = UnescapeValue(TrimBlanksView(Value));
             if (Forms)
                 v = Forms->Adapt(R.Labels().at(Slot.Label), v, L, FLang);
             if (Slot.Row == 0)
@@ -274,7 +278,7 @@ void Importer::Fill(CiteKind Kind, int L) {
             continue;
         }
         if (Slot.Placed()) {
-            Put(V.PreGridRow(Slot.Row)[Slot.Part], TrimBlanksView(Value).toString());
+            Put(V.PreGridRow(Slot.Row)[Slot.Part], UnescapeValue(TrimBlanksView(Value)));
             continue;
         }
         FResult.NotFound.append({Name.toString(), Value.toString()});

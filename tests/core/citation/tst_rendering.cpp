@@ -74,6 +74,9 @@ private slots:
     void numberedNamesAndAddedFields();
     void oneParameterForAllAuthors();
     void languageSwitchChangesOnlyNames();
+    void escapedValues_data();
+    void escapedValues();
+    void escapedAuthorsAndRows();
     void noTemplateName();
     void sharedLanguageRecord();
 };
@@ -141,11 +144,12 @@ void TestRendering::emptyAndUnwritten() {
     QCOMPARE(Lang->Render(Values), u"{{cite web }}"_s);
 
     // Spaces only: not written. Values are trimmed of blanks and controls; inner
-    // bars, braces and line breaks go out unchanged.
+    // line breaks go out unchanged, bars and stray braces escaped.
     Values.SetVal(u"title"_s, u"   "_s);
     Values.SetVal(u"url"_s, u" \t http://a.b/?x=1|y \r\n"_s);
     Values.SetVal(u"quote"_s, u"a }} b\r\nc"_s);
-    QCOMPARE(Lang->Render(Values), u"{{cite web |url=http://a.b/?x=1|y |quote=a }} b\r\nc }}"_s);
+    QCOMPARE(Lang->Render(Values),
+             u"{{cite web |url=http://a.b/?x=1%7Cy |quote=a &#125;&#125; b\r\nc }}"_s);
 
     // A label without a parameter name in the language is not written, even with text.
     auto Other = LanguageRecord(ckWeb, u"xx"_s);
@@ -230,6 +234,62 @@ void TestRendering::languageSwitchChangesOnlyNames() {
     QCOMPARE(Fr->Render(Values), u"{{Lien web |titre=T |nom=Smith |consulté le=D }}"_s);
     QCOMPARE(En->Render(Values), u"{{cite web |title=T |last=Smith |accessdate=D |quote=Q }}"_s);
     QCOMPARE(Values.GetVal(u"quote"_s), u"Q"_s);
+}
+
+// A bar or stray braces in a value cannot break the call: values, numbered
+// rows and author cells are escaped, addresses as addresses; nested calls and
+// links stay as written.
+void TestRendering::escapedValues_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("title with a bar") << u"title"_s << u"Climate report | The Guardian"_s
+                                      << u"|title=Climate report {{!}} The Guardian"_s;
+    QTest::newRow("nested template kept")
+        << u"title"_s << u"{{lang|fr|Le Monde}} | x"_s << u"|title={{lang|fr|Le Monde}} {{!}} x"_s;
+    QTest::newRow("link kept") << u"publisher"_s << u"[[Paris|the city]]"_s
+                               << u"|publisher=[[Paris|the city]]"_s;
+    QTest::newRow("stray braces") << u"quote"_s << u"a }} b {{ c"_s
+                                  << u"|quote=a &#125;&#125; b &#123;&#123; c"_s;
+    QTest::newRow("address") << u"url"_s << u"http://a.b/{x}?q=1|2"_s
+                             << u"|url=http://a.b/%7Bx%7D?q=1%7C2"_s;
+}
+
+void TestRendering::escapedValues() {
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    auto Lang = LanguageRecord(ckWeb);
+    WebRecord Values;
+    AuthorTable Authors;
+    Values.SetDataSet(&Authors);
+    Values.SetVal(label, value);
+    QCOMPARE(Lang->Render(Values), u"{{cite web "_s + written + u" }}"_s);
+}
+
+// Author cells and the rows of a numbered field are escaped like values; a
+// wiki link in a cell stays a link.
+void TestRendering::escapedAuthorsAndRows() {
+    WebRecord People;
+    AuthorTable Authors;
+    People.SetDataSet(&Authors);
+    AddAuthor(Authors, u"J | K"_s, u"Smith }}"_s, QString(), u"[[John Smith|J]]"_s);
+    auto Numbered = LanguageRecord(ckWeb, u"en"_s,
+                                   u"[CiteWeb-en]\nini=cite web\nfirst=first\nlast=last\n"
+                                   u"authorlink=authorlink\neditor=editor#\n"_s);
+    People.SetRowValue(People.LabelIndex(u"editor"_s), 2, u"A | B"_s);
+    QCOMPARE(Numbered->Render(People), u"{{cite web |first=J {{!}} K |last=Smith &#125;&#125; "
+                                       u"|authorlink=[[John Smith|J]] |editor2=A {{!}} B }}"_s);
+
+    // One parameter for all authors: each name escaped, the row's link kept.
+    auto Joined = LanguageRecord(ckWeb, u"de"_s,
+                                 u"[CiteWeb-de]\nini=Internetquelle\nauthor=autor\n"
+                                 u"last_num=0\nauthor_num=1\n"_s);
+    AuthorTable Two;
+    People.SetDataSet(&Two);
+    AddAuthor(Two, QString(), QString(), u"A | B"_s, u"Lk"_s);
+    AddAuthor(Two, QString(), QString(), u"C | D"_s);
+    QCOMPARE(Joined->Render(People), u"{{Internetquelle |autor=[[Lk|A | B]], C {{!}} D }}"_s);
 }
 
 void TestRendering::noTemplateName() {

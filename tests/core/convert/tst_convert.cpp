@@ -265,6 +265,18 @@ void TestConvert::convert_data() {
     QTest::newRow("template name shared by two languages")
         << u"{{Cita web|url=U|título=T}}"_s << u"it"_s << false << u"{{Cita web|url=U|titolo=T}}"_s
         << QStringList{};
+    // Conversion edits names in place and never renders values: a value
+    // written with {{!}} or entities stays byte for byte, not escaped again.
+    QTest::newRow("escaped bars stay as written")
+        << u"{{cite web |url=U?a=1%7C2 |title=A {{!}} B &#124; C &#125;&#125; }}"_s << u"fr"_s
+        << false << u"{{Lien web |url=U?a=1%7C2 |titre=A {{!}} B &#124; C &#125;&#125; }}"_s
+        << QStringList{};
+    QTest::newRow("escaped bars in its own language")
+        << u"{{cite web |url=U |title=A {{!}} B}}"_s << u"en"_s << false
+        << u"{{cite web |url=U |title=A {{!}} B}}"_s << QStringList{};
+    QTest::newRow("escaped bars in authors joined into one parameter")
+        << u"{{cite web|url=U|last=A {{!}} B|first=F|author2=C {{!}} D}}"_s << u"de"_s << false
+        << u"{{Internetquelle|url=U|autor=F A {{!}} B, C {{!}} D}}"_s << QStringList{};
     QTest::newRow("closing braces in a comment stay in their value")
         << u"{{cite web|url=U<!-- }} -->|title=T}}"_s << u"fr"_s << false
         << u"{{Lien web|url=U<!-- }} -->|titre=T}}"_s << QStringList{};

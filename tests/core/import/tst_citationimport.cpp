@@ -64,6 +64,7 @@ private slots:
     void referenceTag_data();
     void referenceTag();
     void replacesTheKindsValuesOnly();
+    void renderedValuesComeBack();
     void preGridRows_data();
     void preGridRows();
     void badInput_data();
@@ -224,7 +225,17 @@ void TestCitationimport::import_data() {
         << u"url=u\ntitle={{lang|fr|Paris}}"_s << QString();
     QTest::newRow("nested call at the end")
         << u"<ref>{{cite web |url=u |title=A {{!}} B {{x|{{y|z}}}}}}</ref>"_s << u"en"_s << u"web"_s
-        << u"en"_s << u"url=u\ntitle=A {{!}} B {{x|{{y|z}}}}"_s << QString();
+        << u"en"_s << u"url=u\ntitle=A | B {{x|{{y|z}}}}"_s << QString();
+    // What rendering escapes comes back as the user typed it; inside a nested
+    // call it stays, and so does an unplaced parameter and an address's %7C.
+    QTest::newRow("escaped forms are read back")
+        << u"{{cite web |title=Report {{!}} The Guardian &#124; &#123;&#123;x&#125;&#125; "
+           u"{{lang|fr|a {{!}} b}} |url=http://a.b/?q=1%7C2 |author=A {{!}} B "
+           u"|authorlink=[[A|B]] |foo=a {{!}} b}}"_s
+        << u"en"_s << u"web"_s << u"en"_s
+        << u"url=http://a.b/?q=1%7C2\ntitle=Report | The Guardian | {{x}} "
+           u"{{lang|fr|a {{!}} b}}\n1: ||A | B|[[A|B]]"_s
+        << u"foo = a {{!}} b"_s;
     QTest::newRow("unclosed outer call keeps the nested one")
         << u"{{cite web |title={{lang|fr|Paris}} |url=u"_s << u"en"_s << u"web"_s << u"en"_s
         << u"url=u\ntitle={{lang|fr|Paris}}"_s << QString();
@@ -292,6 +303,26 @@ void TestCitationimport::replacesTheKindsValuesOnly() {
     QVERIFY(R.Matched);
     QCOMPARE(Describe(*FValues[ckWeb]), u"title=new"_s);
     QCOMPARE(Describe(*FValues[ckJournal]), u"title=keep"_s);
+}
+
+// Values with bars and stray braces, created and read back, are what was typed.
+void TestCitationimport::renderedValuesComeBack() {
+    auto Typed = NewRecord(ckWeb);
+    AuthorTable Authors;
+    Authors.Append();
+    Authors.SetField(laLast, u"Smith | Jones }}"_s);
+    Authors.Post();
+    Typed->SetDataSet(&Authors);
+    Typed->SetVal(u"title"_s, u"Climate report | The Guardian {{ [[x"_s);
+    Typed->SetVal(u"publisher"_s, u"{{lang|fr|Le Monde}} }}}"_s);
+    const QString Created = FSet.Rec(ckWeb, FSet.IndexOfCode(u"en"_s)).Render(*Typed);
+    QVERIFY2(!Created.contains(u" | "_s), qPrintable(Created));
+    const ImportResult R = Import(Created);
+    QVERIFY(R.Matched);
+    QVERIFY(R.NotFound.isEmpty());
+    QCOMPARE(Describe(*FValues[ckWeb]),
+             u"title=Climate report | The Guardian {{ [[x\npublisher={{lang|fr|Le Monde}} }}}\n"
+             u"1: |Smith | Jones }}||"_s);
 }
 
 void TestCitationimport::preGridRows_data() {
