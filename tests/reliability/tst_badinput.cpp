@@ -26,6 +26,7 @@
 #include "reliability/TempUser.h"
 #include "store/TemplateStore.h"
 #include "support/RecordingMessageSink.h"
+#include "text/WikiEscape.h"
 #include "windows/MainWindow.h"
 
 using namespace Qt::StringLiterals;
@@ -196,7 +197,9 @@ void TestBadinput::clipboardTexts() {
     Window.MI_F_MinimizeAfterCopy->setChecked(false);
     QTest::mouseClick(Window.B_Create, Qt::LeftButton);
     const QString Copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(Copied.contains(u"|title="_s + title + u' '), qPrintable(Copied.left(200)));
+    // Markup left open is written so that it cannot swallow the rest.
+    QVERIFY2(Copied.contains(u"|title="_s + EscapeValue(title, false) + u' '),
+             qPrintable(Copied.left(200)));
 }
 
 // Positions beyond the screen and language numbers out of range one by one are

@@ -32,7 +32,6 @@ QString JoinedName(const AuthorRow& Cells) {
     if (Name.isEmpty())
         Name = QString(Cells[laFirst] + u' ' + Cells[laLast]).trimmed();
     if (!Name.isEmpty() && !Cells[laLink].isEmpty())
-        Name = Cells[laLink] == Name ? QString(u"[["_s + Name + u"]]"_s)
-                                     : QString(u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s);
+        Name = u"[["_s + Cells[laLink] + u'|' + Name + u"]]"_s;
     return Name;
 }

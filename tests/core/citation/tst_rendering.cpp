@@ -216,7 +216,7 @@ void TestRendering::oneParameterForAllAuthors() {
     AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
     QVERIFY(Lang->JoinsAuthors());
     QCOMPARE(Lang->Render(Values),
-             u"{{Internetquelle |autor=[[Ada Lovelace]], Royal Society, Jane Doe }}"_s);
+             u"{{Internetquelle |autor=[[Ada Lovelace|Ada Lovelace]], Royal Society, Jane Doe }}"_s);
 }
 
 void TestRendering::languageSwitchChangesOnlyNames() {

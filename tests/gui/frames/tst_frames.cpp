@@ -161,6 +161,7 @@ private slots:
     void moreFieldsPerEdition();
     void manyAuthorsRoundTrip();
     void editorGrid();
+    void valuesThatWouldBreakTheCitation();
     void namesAsTheEditionWritesThem_data();
     void namesAsTheEditionWritesThem();
     void checksMarkButNeverBlock_data();
@@ -839,6 +840,37 @@ void TestFrames::editorGrid() {
     QVERIFY(Sink.Entries.isEmpty());
 }
 
+// A bar or braces typed into a box are written so that the wiki reads them
+// as text of that value; read back, the box shows what was typed.
+void TestFrames::valuesThatWouldBreakTheCitation() {
+    RecordingMessageSink Sink;
+    FrameSet F;
+    CitationFrame* Fr = F.Show(ckWeb);
+    const QString Title = u"Climate report | The Guardian }}"_s;
+    const QString Url = u"https://example.org/a|b"_s;
+    QTest::keyClicks(Fr->E_url, Url);
+    QTest::keyClicks(Fr->E_title, Title);
+    SetRows(*Fr->Authors, {{u"Ann|e"_s, u"Ames"_s, {}, {}}});
+    QString S;
+    QVERIFY(Fr->CreateRef(S));
+    QCOMPARE(S, u"{{cite web |url=https://example.org/a%7Cb "
+                u"|title=Climate report {{!}} The Guardian &#125;&#125; "
+                u"|first=Ann{{!}}e |last=Ames }}"_s);
+    QCOMPARE(Fr->PreviewText(), S);
+
+    Fr->Clear();
+    ValueRecords Values{};
+    for (int K = 0; K < FormKindCount; ++K)
+        Values[K] = F.Store->ValueRecord(CiteKind(K));
+    const ImportResult R = ImportCitation(F.Store->Templates(), F.Store->Lang(), S, Values);
+    QVERIFY(R.Matched);
+    QVERIFY(R.NotFound.isEmpty());
+    Fr->LoadFromRecord();
+    QCOMPARE(Fr->E_title->text(), Title);
+    QCOMPARE(RowsOf(*Fr->Authors).first().first(), u"Ann|e"_s);
+    QVERIFY(Sink.Entries.isEmpty());
+}
+
 void TestFrames::namesAsTheEditionWritesThem_data() {
     QTest::addColumn<QString>("edition");
     QTest::addColumn<QList<bool>>("columns"); // first, last, author, link shown
@@ -854,7 +886,7 @@ void TestFrames::namesAsTheEditionWritesThem_data() {
     QTest::newRow("de: one name per row")
         << u"de"_s << QList<bool>{false, false, true, true}
         << RowTexts{{{}, {}, u"Ada Lovelace"_s, {}}, {{}, {}, u"Grace Hopper"_s, u"Grace Hopper"_s}}
-        << false << u" |autor=Ada Lovelace, [[Grace Hopper]] "_s;
+        << false << u" |autor=Ada Lovelace, [[Grace Hopper|Grace Hopper]] "_s;
 }
 
 void TestFrames::namesAsTheEditionWritesThem() {
