@@ -215,8 +215,9 @@ void TestRendering::oneParameterForAllAuthors() {
     AddAuthor(Authors, QString(), QString(), u"Royal Society"_s);
     AddAuthor(Authors, u"Jane"_s, u"Doe"_s);
     QVERIFY(Lang->JoinsAuthors());
-    QCOMPARE(Lang->Render(Values),
-             u"{{Internetquelle |autor=[[Ada Lovelace|Ada Lovelace]], Royal Society, Jane Doe }}"_s);
+    QCOMPARE(
+        Lang->Render(Values),
+        u"{{Internetquelle |autor=[[Ada Lovelace|Ada Lovelace]], Royal Society, Jane Doe }}"_s);
 }
 
 void TestRendering::languageSwitchChangesOnlyNames() {
