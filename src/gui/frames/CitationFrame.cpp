@@ -126,6 +126,9 @@ CitationFrame::CitationFrame(CiteKind Kind, QWidget* Parent) : QFrame(Parent), F
     B_Open = new QPushButton(tr_("Open"), this);
     B_Open->setObjectName(u"B_Open"_s);
     B_Open->setEnabled(false);
+    // Out of the Tab chain: Tab after the address goes on to the title, and
+    // Return there never opens the browser.
+    B_Open->setFocusPolicy(Qt::ClickFocus);
     AddButtonAfter(u"url"_s, B_Open);
     E_title = static_cast<RequiredLineEdit*>(AddField(u"title"_s, true));
     L_title = FieldCaptionLabel(u"title"_s);

@@ -20,11 +20,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The platform's standard box, centred on the screen (it has no owner), with the
-// message as plain text.
+// The window a message belongs to: the dialog or window the user works in, else
+// the program's visible main window. Owned, a box stays in front of it on every
+// window manager, also of a window that stays on top; without an owner it may
+// open behind and hold the keyboard unseen.
+QWidget* MessageOwner() {
+    if (QWidget* W = QApplication::activeModalWidget())
+        return W;
+    if (QWidget* W = QApplication::activeWindow())
+        return W;
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (W->isVisible() && W->inherits("QMainWindow"))
+            return W;
+    return nullptr;
+}
+
+// The platform's standard box, in front of its owner, with the message as
+// plain text.
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon Icon, const QString& Msg,
                                     QMessageBox::StandardButtons Buttons) {
-    QMessageBox Box(Icon, QGuiApplication::applicationDisplayName(), Msg, Buttons);
+    QMessageBox Box(Icon, QGuiApplication::applicationDisplayName(), Msg, Buttons, MessageOwner());
     Box.setTextFormat(Qt::PlainText);
     // The captions come from the program's own catalogue, like every other text.
     for (const auto& [Button, Caption] :
@@ -55,6 +70,12 @@ int WidgetMessageSink::MessageFDlg(const QString& Msg, const QVariant& Font, boo
     const QFont F = Font.metaType() == QMetaType::fromType<QFont>() ? Font.value<QFont>()
                                                                     : QApplication::font();
     std::unique_ptr<MessageForm> Form(CreateMessageForm(Msg, F, ShowIcon, Kind, Buttons, UseMemo));
+    if (QWidget* Owner = MessageOwner()) {
+        // Owned where it stands: the form places itself.
+        const QPoint At = Form->pos();
+        Form->setParent(Owner, Form->windowFlags());
+        Form->move(At);
+    }
     // The help topic stays on the form for whatever shows help from it.
     if (HelpContext != 0)
         Form->setProperty("HelpContext", HelpContext);

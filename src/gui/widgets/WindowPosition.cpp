@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include "files/TypedIniFile.h"
@@ -18,6 +19,23 @@ constexpr int VisibleStrip = 20;
 QSize PrimaryScreenSize() {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     return Screen ? Screen->geometry().size() : QSize(800, 600);
+}
+
+// The screen whose free area is nearest to Point (the one holding it, if any).
+const QScreen* NearestScreen(QPoint Point) {
+    const QScreen* Best = QGuiApplication::primaryScreen();
+    qint64 BestDistance = -1;
+    for (const QScreen* S : QGuiApplication::screens()) {
+        const QRect R = S->availableGeometry();
+        const qint64 Dx = qMax(0, qMax(R.left() - Point.x(), Point.x() - R.right()));
+        const qint64 Dy = qMax(0, qMax(R.top() - Point.y(), Point.y() - R.bottom()));
+        const qint64 Distance = Dx * Dx + Dy * Dy;
+        if (BestDistance < 0 || Distance < BestDistance) {
+            Best = S;
+            BestDistance = Distance;
+        }
+    }
+    return Best;
 }
 
 } // namespace
@@ -49,8 +67,9 @@ void WindowPosition::TakePosition() {
     if (!FControl)
         return;
     FHasValues = true;
-    // A window's position is that of its frame; a child's that of itself.
-    const QPoint P = FControl->isWindow() ? FControl->frameGeometry().topLeft() : FControl->pos();
+    // A window's position is that of its inside, which every window manager
+    // gives back as it was set; the frame around it is the manager's to place.
+    const QPoint P = FControl->isWindow() ? FControl->geometry().topLeft() : FControl->pos();
     X = P.x();
     Y = P.y();
 }
@@ -58,6 +77,21 @@ void WindowPosition::TakePosition() {
 bool WindowPosition::ApplyPosition() {
     if (!FControl || !FHasValues)
         return false;
-    FControl->move(qMax(X, 0), qMax(Y, 0));
+    if (!FControl->isWindow()) {
+        FControl->move(qMax(X, 0), qMax(Y, 0));
+        return true;
+    }
+    // Wholly on the nearest screen, with room above for the title bar; a
+    // window larger than the screen keeps its top left corner on it.
+    QRect R(QPoint(X, Y), FControl->size());
+    if (const QScreen* S = NearestScreen(R.center())) {
+        const QRect Free = S->availableGeometry();
+        const int Title = FControl->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int Top = qMin(Free.top() + Title, Free.bottom());
+        R.moveLeft(qMax(Free.left(), qMin(R.left(), Free.right() + 1 - R.width())));
+        R.moveTop(qMax(Top, qMin(R.top(), Free.bottom() + 1 - R.height())));
+    }
+    // The inside goes where it stood: set as geometry, not moved as a frame.
+    FControl->setGeometry(R);
     return true;
 }

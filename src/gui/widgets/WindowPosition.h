@@ -7,8 +7,9 @@
 class QWidget;
 class TypedIniFile;
 
-// Remembers where a window stood on the screen between runs: the position only,
-// kept within the primary screen so that the window can always be reached.
+// Remembers where a window stood on the screen between runs: the position of
+// its inside (without the window manager's frame) only, brought wholly onto a
+// screen so that the window can always be reached.
 class WindowPosition {
 public:
     virtual ~WindowPosition() = default;
@@ -23,8 +24,9 @@ public:
     virtual void Save(TypedIniFile& IniFile);
     // Takes the control's current position.
     virtual void TakePosition();
-    // Moves the control to the stored position, raised to at least 0; false when
-    // there is no control or no stored position.
+    // Moves the control to the stored position: a window wholly onto the
+    // nearest screen, a child raised to at least 0; false when there is no
+    // control or no stored position.
     virtual bool ApplyPosition();
 
     QWidget* Control() const { return FControl; }

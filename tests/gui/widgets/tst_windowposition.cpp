@@ -1,8 +1,10 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window placement: what is stored, and the limits against the primary screen.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ private slots:
 
 void TestWindowposition::load_data() {
     const QSize Screen = QGuiApplication::primaryScreen()->geometry().size();
+    const int TitleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     QTest::addColumn<QString>("section");
     QTest::addColumn<bool>("hasValues");
     QTest::addColumn<int>("x");
@@ -31,11 +34,13 @@ void TestWindowposition::load_data() {
     QTest::newRow("stored") << u"X=100\nY=50"_s << true << 100 << 50 << QPoint(100, 50);
     QTest::newRow("X of -60 or less is no position")
         << u"X=-200\nY=50"_s << false << -60 << 50 << QPoint(-1, -1);
+    // Off the screen, the window comes wholly back onto it, below room for a
+    // title bar.
     QTest::newRow("slightly off the left edge")
-        << u"X=-30\nY=-5"_s << true << -30 << 0 << QPoint(0, 0);
+        << u"X=-30\nY=-5"_s << true << -30 << 0 << QPoint(0, TitleBar);
     QTest::newRow("beyond the right and bottom edges")
         << u"X=99999\nY=99999"_s << true << Screen.width() - 20 << Screen.height() - 20
-        << QPoint(Screen.width() - 20, Screen.height() - 20);
+        << QPoint(Screen.width() - 200, Screen.height() - 100);
     QTest::newRow("not numbers") << u"X=left\nY=top"_s << false << -60 << 0 << QPoint(-1, -1);
 }
 
@@ -48,6 +53,7 @@ void TestWindowposition::load() {
     TypedIniFile Ini{QString()};
     Ini.SetText(u"[PS_Main]\n"_s + section);
     QWidget Window;
+    Window.resize(200, 100);
     Window.move(-1, -1);
     WindowPosition Pos;
     QVERIFY(!Pos.ApplyPosition()); // no control yet

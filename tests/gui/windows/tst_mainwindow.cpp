@@ -28,6 +28,7 @@
 #include "store/TemplateStore.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"
+#include "widgets/RequiredLineEdit.h"
 #include "windows/MainWindow.h"
 
 using namespace Qt::StringLiterals;
@@ -79,6 +80,7 @@ private slots:
     void createCopy_data();
     void createCopy();
     void failedCreateChangesNothing();
+    void tabPastOpen();
     void clearActsOnOneTab();
     void bottomBarHiddenOnCreatedTab();
     void importIntoItsTab();
@@ -190,6 +192,22 @@ void TestMainwindow::failedCreateChangesNothing() {
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QCOMPARE(Messages.Entries.size(), 1);
     QVERIFY(Messages.Entries.first().Text.contains(u"needs something written"_s));
+}
+
+// Tab after the address goes to the title, past Open: Return there never
+// opens the browser.
+void TestMainwindow::tabPastOpen() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QApplication::setActiveWindow(&Window);
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Type(Window.FrCiteWeb, "E_url", u"http://x.org"_s);
+    QVERIFY(Window.Frs[ckWeb]->B_Open->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"E_title"_s);
 }
 
 void TestMainwindow::clearActsOnOneTab() {
