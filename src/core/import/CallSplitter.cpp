@@ -13,37 +13,6 @@
 
 namespace {
 
-// Tags whose content the wiki hands to an extension as it stands: a "|" or a
-// brace inside one belongs to it, not to the call around it.
-constexpr QStringView HidingTags[] = {
-    u"nowiki",   u"pre",     u"ref",      u"references",      u"gallery",        u"poem",
-    u"math",     u"chem",    u"ce",       u"syntaxhighlight", u"source",         u"score",
-    u"timeline", u"hiero",   u"imagemap", u"templatedata",    u"templatestyles", u"graph",
-    u"mapframe", u"maplink", u"inputbox", u"categorytree",    u"indicator",
-};
-constexpr int HidingTagCount = int(std::size(HidingTags));
-
-constexpr qsizetype Never = std::numeric_limits<qsizetype>::max();
-
-// Blanks that may follow a tag name.
-bool IsTagSpace(char16_t C) {
-    return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\f' || C == u'\v';
-}
-
-char16_t AsciiLower(char16_t C) {
-    return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C;
-}
-
-// Whether S holds Tag's name at At, in any letter case.
-bool HasTagName(QStringView S, qsizetype At, QStringView Tag) {
-    if (At + Tag.size() > S.size())
-        return false;
-    for (qsizetype K = 0; K < Tag.size(); ++K)
-        if (AsciiLower(S[At + K].unicode()) != Tag[K])
-            return false;
-    return true;
-}
-
 // The first character at or after P that the walk must look at, or E: braces,
 // brackets, "|", "<" and, with Equals, "=". Eight units are tested at a time
 // where the processor allows, as most of a call is plain text; "[" and "]"
@@ -75,7 +44,7 @@ const char16_t* SkipPlain(const char16_t* P, const char16_t* E, bool Equals) {
 } // namespace
 
 CallScanner::CallScanner(QStringView Text, qsizetype OwnBraces)
-    : FText(Text), FOwn(OwnBraces), FNoGtFrom(Never) {}
+    : FText(Text), FOwn(OwnBraces), FHidden(Text) {}
 
 qsizetype CallScanner::RunLength(qsizetype I, char16_t C, qsizetype Max) const {
     const qsizetype End = Max < FText.size() - I ? I + Max : FText.size();
@@ -128,7 +97,7 @@ CallScanner::Stop CallScanner::Next(qsizetype From, bool CloseEnds) {
             I = CloseLink(I);
             break;
         default:
-            I = Angle(I);
+            I = FHidden.After(I);
             if (I < 0) {
                 Out.At = N;
                 return Out;
@@ -182,57 +151,6 @@ qsizetype CallScanner::CloseLink(qsizetype I) {
     if (Top.Count < 2)
         FStack.pop_back();
     return I + 2;
-}
-
-qsizetype CallScanner::Angle(qsizetype I) {
-    const qsizetype N = FText.size();
-    if (FText.sliced(I).startsWith(u"<!--")) {
-        const qsizetype End = FindText(FText, u"-->", I + 4);
-        return End < 0 ? -1 : End + 3;
-    }
-    for (int T = 0; T < HidingTagCount; ++T) {
-        const QStringView Tag = HidingTags[T];
-        if (!HasTagName(FText, I + 1, Tag))
-            continue;
-        const qsizetype After = I + 1 + Tag.size();
-        if (After >= N)
-            return I + 1;
-        const char16_t C = FText[After].unicode();
-        if (!(IsTagSpace(C) || C == u'>' ||
-              (C == u'/' && After + 1 < N && FText[After + 1] == u'>')))
-            continue; // a longer name, such as "<references" against "ref"
-        const qsizetype Gt = After >= FNoGtFrom ? -1 : FText.indexOf(u'>', After);
-        if (Gt < 0) {
-            FNoGtFrom = std::min(FNoGtFrom, After);
-            return I + 1; // no end to the tag: a plain "<"
-        }
-        if (FText[Gt - 1] == u'/')
-            return Gt + 1; // an empty element
-        const qsizetype CloseEnd = TagCloseEnd(T, Gt + 1);
-        // A tag never closed is text, and the walk goes on after it.
-        return CloseEnd < 0 ? Gt + 1 : CloseEnd;
-    }
-    return I + 1;
-}
-
-// Just after the first closing tag of HidingTags[T] at or after From, or -1.
-qsizetype CallScanner::TagCloseEnd(int Tag, qsizetype From) {
-    if (FNoCloseFrom.empty())
-        FNoCloseFrom.assign(HidingTagCount, Never);
-    if (From >= FNoCloseFrom[size_t(Tag)])
-        return -1;
-    const qsizetype N = FText.size();
-    for (qsizetype P = FindText(FText, u"</", From); P >= 0; P = FindText(FText, u"</", P + 2)) {
-        if (!HasTagName(FText, P + 2, HidingTags[Tag]))
-            continue;
-        qsizetype Q = P + 2 + HidingTags[Tag].size();
-        while (Q < N && IsTagSpace(FText[Q].unicode()))
-            ++Q;
-        if (Q < N && FText[Q] == u'>')
-            return Q + 1;
-    }
-    FNoCloseFrom[size_t(Tag)] = From;
-    return -1;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "text/HiddenMarkup.h"
+
 // One parameter of a call: extents in the call's text. Name is trimmed; Value is
 // trimmed of blanks and line breaks at both ends (so a rewrite can keep the
 // spacing around it).
@@ -71,15 +73,9 @@ private:
                         qsizetype Max = std::numeric_limits<qsizetype>::max()) const;
     qsizetype CloseBraces(qsizetype I, bool CloseEnds, Stop& Out);
     qsizetype CloseLink(qsizetype I);
-    // Where the walk goes on after the "<" at I; -1 when a comment runs to the end.
-    qsizetype Angle(qsizetype I);
-    qsizetype TagCloseEnd(int Tag, qsizetype From);
 
     const QStringView FText;
     qsizetype FOwn; // the call's own opening braces still unpaired
     std::vector<Piece> FStack;
-    qsizetype FNoGtFrom; // no ">" at or after this position
-    // Per hiding tag: no closing tag at or after this position; empty until one
-    // is found never closed.
-    std::vector<qsizetype> FNoCloseFrom;
+    HiddenMarkup FHidden;
 };

@@ -3,10 +3,10 @@
 #include "text/WikiEscape.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <vector>
 
+#include "text/HiddenMarkup.h"
 #include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
@@ -15,36 +15,7 @@ namespace {
 
 // The walk below pairs markup the way CallScanner (import/CallSplitter.cpp)
 // splits a call, so that an escaped value read back by it is one parameter
-// holding the same text; this folder cannot include that one, and the
-// tests hold the two to the same answers.
-
-// Tags whose content the wiki hands to an extension as it stands.
-constexpr QStringView HidingTags[] = {
-    u"nowiki",   u"pre",     u"ref",      u"references",      u"gallery",        u"poem",
-    u"math",     u"chem",    u"ce",       u"syntaxhighlight", u"source",         u"score",
-    u"timeline", u"hiero",   u"imagemap", u"templatedata",    u"templatestyles", u"graph",
-    u"mapframe", u"maplink", u"inputbox", u"categorytree",    u"indicator",
-};
-constexpr int HidingTagCount = int(std::size(HidingTags));
-
-constexpr qsizetype Never = std::numeric_limits<qsizetype>::max();
-
-bool IsTagSpace(char16_t C) {
-    return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\f' || C == u'\v';
-}
-
-char16_t AsciiLower(char16_t C) {
-    return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C;
-}
-
-bool HasTagName(QStringView S, qsizetype At, QStringView Tag) {
-    if (At + Tag.size() > S.size())
-        return false;
-    for (qsizetype K = 0; K < Tag.size(); ++K)
-        if (AsciiLower(S[At + K].unicode()) != Tag[K])
-            return false;
-    return true;
-}
+// holding the same text; the tests hold the two to the same answers.
 
 // True when Value holds a character that can need escaping: a bar, a brace,
 // or an opening bracket (a run of two opens a link).
@@ -85,7 +56,7 @@ struct Item {
 // stand at the value's level.
 class ValueWalker {
 public:
-    explicit ValueWalker(QStringView Text) : FText(Text), FNoGtFrom(Never) {}
+    explicit ValueWalker(QStringView Text) : FText(Text), FHidden(Text) {}
 
     void Walk(std::vector<Item>& Items) {
         Items.clear();
@@ -131,13 +102,10 @@ private:
         }
         return N;
     }
-    qsizetype Angle(qsizetype I);
-    qsizetype TagCloseEnd(int Tag, qsizetype From);
 
     const QStringView FText;
     std::vector<Stray> FStrays; // by position
-    qsizetype FNoGtFrom;        // no ">" at or after this position
-    std::vector<qsizetype> FNoCloseFrom;
+    HiddenMarkup FHidden;
 };
 
 // One walk with the stray openings known so far. False, with the openings this
@@ -228,7 +196,7 @@ bool ValueWalker::Pass(std::vector<Item>& Items) {
             break;
         }
         default: { // '<'
-            const qsizetype J = Angle(I);
+            const qsizetype J = FHidden.After(I);
             if (J < 0) { // a comment never closed runs to the end
                 if (Stack.empty())
                     Items.push_back({ItemKind::Nested, false, I, N});
@@ -261,56 +229,6 @@ bool ValueWalker::Pass(std::vector<Item>& Items) {
         Merged.push_back(FStrays[A++]);
     FStrays = std::move(Merged);
     return false;
-}
-
-// Where the walk goes on after the "<" at I; -1 when a comment runs to the end.
-qsizetype ValueWalker::Angle(qsizetype I) {
-    const qsizetype N = FText.size();
-    if (FText.sliced(I).startsWith(u"<!--")) {
-        const qsizetype End = FindText(FText, u"-->", I + 4);
-        return End < 0 ? -1 : End + 3;
-    }
-    for (int T = 0; T < HidingTagCount; ++T) {
-        const QStringView Tag = HidingTags[T];
-        if (!HasTagName(FText, I + 1, Tag))
-            continue;
-        const qsizetype After = I + 1 + Tag.size();
-        if (After >= N)
-            return I + 1;
-        const char16_t C = FText[After].unicode();
-        if (!(IsTagSpace(C) || C == u'>' ||
-              (C == u'/' && After + 1 < N && FText[After + 1] == u'>')))
-            continue;
-        const qsizetype Gt = After >= FNoGtFrom ? -1 : FText.indexOf(u'>', After);
-        if (Gt < 0) {
-            FNoGtFrom = std::min(FNoGtFrom, After);
-            return I + 1;
-        }
-        if (FText[Gt - 1] == u'/')
-            return Gt + 1;
-        const qsizetype CloseEnd = TagCloseEnd(T, Gt + 1);
-        return CloseEnd < 0 ? Gt + 1 : CloseEnd;
-    }
-    return I + 1;
-}
-
-qsizetype ValueWalker::TagCloseEnd(int Tag, qsizetype From) {
-    if (FNoCloseFrom.empty())
-        FNoCloseFrom.assign(HidingTagCount, Never);
-    if (From >= FNoCloseFrom[size_t(Tag)])
-        return -1;
-    const qsizetype N = FText.size();
-    for (qsizetype P = FindText(FText, u"</", From); P >= 0; P = FindText(FText, u"</", P + 2)) {
-        if (!HasTagName(FText, P + 2, HidingTags[Tag]))
-            continue;
-        qsizetype Q = P + 2 + HidingTags[Tag].size();
-        while (Q < N && IsTagSpace(FText[Q].unicode()))
-            ++Q;
-        if (Q < N && FText[Q] == u'>')
-            return Q + 1;
-    }
-    FNoCloseFrom[size_t(Tag)] = From;
-    return -1;
 }
 
 bool Changes(const Item& It, bool IsUrl) {

@@ -10,6 +10,7 @@
 
 #include "TestConfig.h"
 #include "base/Translation.h"
+#include "support/UseLanguage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -160,23 +161,6 @@ QString Shape(const QString& S) {
 
 QString Printable(QString S) {
     return u'"' + S.replace(u"\r"_s, u"\\r"_s).replace(u"\n"_s, u"\\n"_s) + u'"';
-}
-
-// Puts the process in the user's language as a session would: LANGUAGE names it,
-// and the locale is the language's own where it is installed. A fresh Debian has
-// no generated locale but the built-in C.UTF-8; glibc ignores LANGUAGE only under
-// the plain "C" locale, so C.UTF-8 carries LANGUAGE just as well.
-// gettext keeps the translations it has looked up until the locale changes, and
-// setting the locale already in force is no change, so the switch passes through
-// "C" first.
-QByteArray UseLanguage(const QByteArray& Language, const QByteArray& Locale) {
-    qputenv("LANGUAGE", Language);
-    std::setlocale(LC_ALL, "C");
-    for (const QByteArray& Name : {Locale, QByteArray("C.UTF-8")}) {
-        if (!Name.isEmpty() && std::setlocale(LC_ALL, Name.constData()))
-            return Name;
-    }
-    return {};
 }
 
 const QStringList Languages = {u"de"_s, u"es"_s, u"fr"_s, u"it"_s, u"pt"_s};

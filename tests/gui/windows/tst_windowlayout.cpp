@@ -12,13 +12,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <clocale>
 
 #include "base/Translation.h"
 #include "frames/CitationFrame.h"
 #include "reliability/TempUser.h"
 #include "store/TemplateStore.h"
 #include "support/RecordingMessageSink.h"
+#include "support/UseLanguage.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/RequiredLineEdit.h"
 #include "windows/MainWindow.h"
@@ -27,12 +27,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// gettext keeps what it looked up until the locale changes, so the switch
-// passes through "C" first.
-void UseLanguage(const QByteArray& Language) {
-    qputenv("LANGUAGE", Language);
-    std::setlocale(LC_ALL, "C");
-    std::setlocale(LC_ALL, "C.UTF-8");
+// The interface in Language, its catalogue read again.
+void UseInterfaceLanguage(const QByteArray& Language) {
+    UseLanguage(Language, QByteArray());
     InitTranslations(QStringLiteral(CITOMAT_LOCALE_DIR));
 }
 
@@ -95,7 +92,7 @@ private slots:
 };
 
 void TestWindowLayout::cleanup() {
-    UseLanguage("en");
+    UseInterfaceLanguage("en");
 }
 
 void TestWindowLayout::everythingFits_data() {
@@ -106,7 +103,7 @@ void TestWindowLayout::everythingFits_data() {
 
 void TestWindowLayout::everythingFits() {
     QFETCH(QByteArray, language);
-    UseLanguage(language);
+    UseInterfaceLanguage(language);
     TempUser User;
     RecordingMessageSink Messages;
     TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
