@@ -20,6 +20,7 @@
 #include "citation/TemplateUpgrade.h"
 #include "files/SettingsFile.h"
 #include "files/TypedIniFile.h"
+#include "import/CarriedValues.h"
 #include "import/CitationImport.h"
 #include "text/TextEncoding.h"
 #include "text/TextUtil.h"
@@ -41,7 +42,7 @@ const char* const UsageText =
     "                               book, news) in the language CODE\n"
     "  import [--lang CODE] [--json]  read a citation from standard input and show\n"
     "                               its kind, source language, fields and authors\n"
-    "  translate --to CODE [--ref [NAME] | --no-ref]\n"
+    "  translate --to CODE [--ref [NAME] | --no-ref] [--no-comment]\n"
     "                               read a citation from standard input and write it\n"
     "                               in the vocabulary of the language CODE\n"
     "  convert --to CODE [--lossy] [--report text|json] [-o OUT] [FILE]\n"
@@ -54,6 +55,8 @@ const char* const UsageText =
     "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name: <ref name=\"NAME\">);\n"
     "                     translate keeps the tag the citation came in unless told\n"
     "  --no-ref           translate: leave the reference tag out\n"
+    "  --no-comment       translate: leave out what CODE has no parameter for, instead\n"
+    "                     of keeping it in a hidden comment inside the citation\n"
     "  --lang CODE        import: the current language, into which month names are\n"
     "                     translated (default: en when the file has it, else the first)\n"
     "  --json             import: one JSON object instead of lines\n"
@@ -380,13 +383,18 @@ int Cli::Import(QStringList Args) {
 
 int Cli::Translate(QStringList Args) {
     QString Code, RefName;
-    bool RefGiven = false, NoRef = false;
+    bool RefGiven = false, NoRef = false, NoComment = false;
     for (qsizetype I = 0; I < Args.size();) {
         const QString A = Args.at(I);
         if (TakeOption(Args, I, u"--to"_s, Code))
             continue;
         if (A == u"--no-ref"_s) {
             NoRef = true;
+            Args.removeAt(I);
+            continue;
+        }
+        if (A == u"--no-comment"_s) {
+            NoComment = true;
             Args.removeAt(I);
             continue;
         }
@@ -431,6 +439,11 @@ int Cli::Translate(QStringList Args) {
         PrintErr(FormatS(u"Warning: author row %s: %s (the form would refuse to create this)\n"_s,
                          {QString::number(Authors.RecNo()), Message}));
     QString Text = LangRec.Render(V);
+    // What the target has no parameter for travels in a hidden comment, so
+    // that translating on into an edition that has one loses nothing.
+    const CarriedValues Carried = CarriedValues::Unwritten(LangRec, V, Authors);
+    if (!NoComment)
+        Text = CarriedValues::InsertInto(Text, Carried.Comment());
     if (RefGiven)
         Text = WrapInRef(Text, RefName);
     else if (R.HadRefTag && !NoRef)
@@ -440,6 +453,11 @@ int Cli::Translate(QStringList Args) {
     if (!R.NotFound.isEmpty())
         PrintErr(u"Not found:\n"_s + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) + u'\n');
     QStringList Unwritten = UnwrittenValues(LangRec, V, Authors);
+    if (!NoComment) {
+        Unwritten.clear();
+        for (const CarriedValues::Entry& E : Carried.Left)
+            Unwritten.append(E.Key + u'=' + E.Value);
+    }
     if (!Unwritten.isEmpty())
         PrintErr(FormatS(u"Not written in %s:\n"_s, {Code}) + Unwritten.join(u'\n') + u'\n');
     return csOk;

@@ -59,6 +59,7 @@ private slots:
     void translate();
     void translateKeepsEveryValue_data();
     void translateKeepsEveryValue();
+    void translateCarriedRowsGiveWayToEdits();
     void realProcess();
 };
 
@@ -283,9 +284,14 @@ void TestCli::translate_data() {
         << QByteArray("{{cite web |title=A {{!}} B {{lang|de|x}} |url=http://a.b/?x=1%7C2}}")
         << u"{{Lien web |url=http://a.b/?x=1%7C2 |titre=A {{!}} B {{lang|de|x}} }}\n"_s
         << QString();
-    QTest::newRow("what the target cannot write is listed")
-        << QStringList{u"--to"_s, u"de"_s}
-        << QByteArray("{{cite web |url=u |title=T |last=Smith |first=J |page=3}}")
+    const QByteArray Paged("{{cite web |url=u |title=T |last=Smith |first=J |page=3}}");
+    QTest::newRow("what the target cannot write travels in a comment")
+        << QStringList{u"--to"_s, u"de"_s} << Paged
+        << u"{{Internetquelle |url=u |titel=T |autor=J Smith "
+           u"<!-- citomat: |page=3 |first1=J |last1=Smith --> }}\n"_s
+        << QString();
+    QTest::newRow("without the comment, what the target cannot write is listed")
+        << QStringList{u"--to"_s, u"de"_s, u"--no-comment"_s} << Paged
         << u"{{Internetquelle |url=u |titel=T |autor=J Smith }}\n"_s
         << u"Not written in de:\npage=3\n"_s;
 }
@@ -345,26 +351,22 @@ void TestCli::realProcess() {
 // edition with one parameter for all authors, the names come back as one list.
 void TestCli::translateKeepsEveryValue_data() {
     QTest::addColumn<QStringList>("route");
-    QTest::addColumn<bool>("joined");
-    QTest::newRow("fr, es") << QStringList{u"fr"_s, u"es"_s, u"en"_s} << false;
-    QTest::newRow("pt, it") << QStringList{u"pt"_s, u"it"_s, u"en"_s} << false;
-    QTest::newRow("de") << QStringList{u"de"_s, u"en"_s} << true;
+    QTest::newRow("fr, es") << QStringList{u"fr"_s, u"es"_s, u"en"_s};
+    QTest::newRow("pt, it") << QStringList{u"pt"_s, u"it"_s, u"en"_s};
+    // German joins the names and has no archive parameters: both travel in
+    // the hidden comment.
+    QTest::newRow("de, fr") << QStringList{u"de"_s, u"fr"_s, u"en"_s};
+    QTest::newRow("de") << QStringList{u"de"_s, u"en"_s};
 }
 
 void TestCli::translateKeepsEveryValue() {
     QFETCH(QStringList, route);
-    QFETCH(bool, joined);
-    QByteArray Citation = "{{cite journal |title=T |journal=J |date=3 February 2014";
-    QStringList Names;
-    for (int N = 1; N <= 30; ++N) {
+    QByteArray Citation = "{{cite journal |title=T |journal=J |archive-url=http://a.org/x?a=1%7C2 "
+                          "|archive-date=2014-02-04 |date=3 February 2014";
+    for (int N = 1; N <= 30; ++N)
         Citation += " |last" + QByteArray::number(N) + "=L" + QByteArray::number(N) + " |first" +
                     QByteArray::number(N) + "=F" + QByteArray::number(N);
-        Names.append(u"F%1 L%1"_s.arg(N));
-    }
-    Citation += " |language=de |pmid=123 }}";
-    if (!joined)
-        Citation.replace("|journal=J",
-                         "|journal=J |archive-url=http://a.org |archive-date=2014-02-04");
+    Citation += " |author-link3=Link 3 |language=de |pmid=123 }}";
     QByteArray Text = Citation;
     for (const QString& To : route) {
         const CliRun R = RunBuiltIn({u"translate"_s, u"--to"_s, To}, Text);
@@ -389,12 +391,28 @@ void TestCli::translateKeepsEveryValue() {
     const QJsonObject Before = Values(Citation), After = Values(Text);
     QCOMPARE(After.value(u"values"_s).toObject(), Before.value(u"values"_s).toObject());
     QCOMPARE(Before.value(u"authors"_s).toArray().size(), 30);
-    if (joined) {
-        QCOMPARE(After.value(u"authors"_s).toArray(),
-                 QJsonArray({QJsonArray{u""_s, u""_s, Names.join(u", "_s), u""_s}}));
-    } else {
-        QCOMPARE(After.value(u"authors"_s).toArray(), Before.value(u"authors"_s).toArray());
-    }
+    QCOMPARE(After.value(u"authors"_s).toArray(), Before.value(u"authors"_s).toArray());
+    QCOMPARE(After.value(u"not_found"_s).toArray(), QJsonArray());
+}
+
+// Names edited in the joined parameter since: what the citation shows wins,
+// and the carried rows that no longer match are reported, not mixed in.
+void TestCli::translateCarriedRowsGiveWayToEdits() {
+    const CliRun De =
+        RunBuiltIn({u"translate"_s, u"--to"_s, u"de"_s},
+                   "{{cite book |title=T |last=Smith |first=John |archive-url=http://a.org }}");
+    QCOMPARE(De.Status, 0);
+    QVERIFY2(
+        De.Out.contains(u"<!-- citomat: |archiveurl=http://a.org |first1=John |last1=Smith -->"_s),
+        qPrintable(De.Out));
+    QByteArray Edited = De.Out.toUtf8();
+    Edited.replace("Autor=John Smith", "Autor=Jane Doe");
+    const CliRun R = RunBuiltIn({u"import"_s, u"--json"_s}, Edited);
+    const QJsonObject O = QJsonDocument::fromJson(R.Out.toUtf8()).object();
+    QCOMPARE(O.value(u"authors"_s).toArray(),
+             QJsonArray({QJsonArray{u""_s, u""_s, u"Jane Doe"_s, u""_s}}));
+    QCOMPARE(O.value(u"values"_s).toObject().value(u"archiveurl"_s).toString(), u"http://a.org"_s);
+    QCOMPARE(O.value(u"not_found"_s).toArray().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -51,13 +51,15 @@ QByteArray ReadFile(const QString& Path) {
 // one it can, and one hidden in a comment.
 const QByteArray Article =
     "== Notes ==\r\n"
-    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |via=http://a.org "
+    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |via=http://a.org <!-- "
+    "mirror --> "
     "}}</ref>\r\n"
     "More.<ref>{{cite book\r\n |title=Book\r\n |last=Smith |first=J\r\n |year=2001\r\n}}</ref>\r\n"
     "<!-- {{cite web|url=x}} -->\r\n";
 const QByteArray ArticleInFrench =
     "== Notes ==\r\n"
-    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |via=http://a.org "
+    "Text.<ref name=\"a\">{{cite web |url=http://e.org |title=Example |via=http://a.org <!-- "
+    "mirror --> "
     "}}</ref>\r\n"
     "More.<ref>{{Ouvrage\r\n |titre=Book\r\n |nom=Smith |prénom=J\r\n |année=2001\r\n}}</ref>\r\n"
     "<!-- {{cite web|url=x}} -->\r\n";
@@ -102,8 +104,9 @@ void TestCliconvert::standardStreamsAndLossy() {
     const CliRun R = Run({u"--lossy"_s, u"--to"_s, u"fr"_s, u"-"_s}, Article);
     QCOMPARE(R.Status, 0);
     QByteArray Expected = ArticleInFrench;
-    Expected.replace("{{cite web |url=http://e.org |title=Example |via=http://a.org }}",
-                     "{{Lien web |url=http://e.org |titre=Example }}");
+    Expected.replace(
+        "{{cite web |url=http://e.org |title=Example |via=http://a.org <!-- mirror --> }}",
+        "{{Lien web |url=http://e.org |titre=Example }}");
     QCOMPARE(R.Out, Expected);
     QCOMPARE(R.Err,
              u"2 citations found, 1 converted to fr, 0 kept as they were, 1 converted "

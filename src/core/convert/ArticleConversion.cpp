@@ -473,6 +473,8 @@ QString LossText(LossKind Kind) {
         return tr_("nested too deep in other citations");
     case LossKind::DateUnread:
         return tr_("date not understood, kept as written");
+    case LossKind::Carried:
+        return tr_("no parameter for it in the target language, kept in a hidden comment");
     }
     return QString();
 }
@@ -499,6 +501,8 @@ QString LossKey(LossKind Kind) {
         return u"too_deep"_s;
     case LossKind::DateUnread:
         return u"date_unread"_s;
+    case LossKind::Carried:
+        return u"carried"_s;
     }
     return QString();
 }

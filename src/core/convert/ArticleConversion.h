@@ -24,9 +24,11 @@ enum class LossKind {
     Unreadable,   // the call cannot be read back whole (markup the import takes apart)
     TooDeep,      // nested in too many other citations to be taken apart
     DateUnread,   // a date that cannot be read, kept as written (the citation is still rewritten)
+    Carried,      // no parameter for it in the target language: kept in a hidden comment
+                  // inside the call, which reading the citation back takes in again
 };
 // The number of loss kinds, for tables indexed by them.
-constexpr int LossKindCount = int(LossKind::DateUnread) + 1;
+constexpr int LossKindCount = int(LossKind::Carried) + 1;
 
 // One parameter that stopped (or, lossy, was dropped from) a conversion.
 struct ParamLoss {

@@ -7,6 +7,7 @@
 #include "citation/CitationRecord.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
+#include "import/CarriedValues.h"
 #include "import/EditionValues.h"
 #include "text/TextUtil.h"
 
@@ -61,6 +62,7 @@ void CallRewriter::Convert(const QString& Call, QString& Out, CitationResult& R)
     FLosses.clear();
     FEdits.clear();
     FFallbacks.clear();
+    FCarried.clear();
     R.Outcome = Decide(Call, Out);
     if (!FLosses.empty())
         R.Losses = QList<ParamLoss>(FLosses.begin(), FLosses.end());
@@ -373,7 +375,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
             } else if (Written.isEmpty() || NewName.isEmpty()) {
                 if (P.Value.isEmpty())
                     Drop(P);
-                else
+                else if (!Carry(SourceRec, P))
                     LoseParam(LossKind::NoTargetName, P);
                 continue;
             }
@@ -419,5 +421,33 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
         Pos = E.End;
     }
     Out.append(FCall.sliced(Pos));
+    AppendCarried(Out);
     return Blocked ? CitationOutcome::Lossy : CitationOutcome::Converted;
+}
+
+bool CallRewriter::Carry(const CitationRecord& Source, const CallParam& P) {
+    // A comment cannot hold another, nor a value that would end it.
+    if (!CarriedValues::CanCarry(P.Value))
+        return false;
+    QString Key = P.Slot.Label >= 0 ? Source.Labels().at(P.Slot.Label)
+                                    : AuthorPartKey(AuthorPart(P.Slot.Part));
+    if (P.Slot.Part >= 0 || P.Slot.Row > 0)
+        Key += QString::number(P.Slot.Row + 1);
+    FCarried.push_back({std::move(Key), P.Value});
+    Lose(LossKind::Carried, P.Name);
+    Drop(P);
+    return true;
+}
+
+void CallRewriter::AppendCarried(QString& Out) const {
+    if (FCarried.empty())
+        return;
+    QString Comment = u"<!-- citomat:"_s;
+    for (const auto& [Key, Value] : FCarried)
+        Comment += u" |"_s + Key + u'=' + Value;
+    Comment += u" -->"_s;
+    // Before the closing braces, set off by a space as the call's own spacing allows.
+    const qsizetype At = Out.size() - 2;
+    const bool Spaced = At > 0 && Out.at(At - 1).isSpace();
+    Out.insert(At, Spaced ? QString(Comment + u' ') : QString(u' ' + Comment));
 }

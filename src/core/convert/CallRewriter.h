@@ -90,6 +90,11 @@ private:
     // Value V of field Label in the target's form; V itself when it needs none.
     QString TargetValue(const QString& Label, const CallParam& P);
     void RewriteAuthors(const CitationRecord& Target, bool& Blocked);
+    // Moves parameter P, which the target has no name for, into the hidden
+    // comment of carried values; false when its value cannot stand in one.
+    bool Carry(const CitationRecord& Source, const CallParam& P);
+    // Puts the hidden comment of the carried values into Out, the new call.
+    void AppendCarried(QString& Out) const;
 
     const TemplateSet& FSet;
     const int FTarget;
@@ -107,4 +112,6 @@ private:
     std::vector<Edit> FEdits;
     std::vector<ParamSlot> FFallbacks; // places taken by values without their own
     std::vector<ParamLoss> FLosses;    // of the call at hand
+    // Parameters of the call at hand kept in the hidden comment: key, value.
+    std::vector<std::pair<QString, QStringView>> FCarried;
 };

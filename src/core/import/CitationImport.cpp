@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/CitationImport.h"
 
+#include <QRegularExpression>
 #include <bit>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
+#include "import/CarriedValues.h"
 #include "import/EditionValues.h"
 #include "text/TextUtil.h"
 #include "text/WikiEscape.h"
@@ -127,6 +129,7 @@ private:
     int ChooseSource(CiteKind Kind, int First) const;
     int CountUnknown(const CitationRecord& R) const;
     void Fill(CiteKind Kind, int L);
+    void FillCarried(const CitationRecord& R, int L, const EditionValues* Forms);
 
     // One parameter as the fill splits it: Name trimmed, Value as written.
     struct ParamText {
@@ -141,6 +144,7 @@ private:
     QString FS;   // the call without its braces; the views below point into it
     QString FKey; // the template name's key
     std::vector<ParamText> FParams;
+    CarriedValues FCarried;
     ImportResult FResult;
 };
 
@@ -178,6 +182,7 @@ ImportResult Importer::Run(const QString& Text) {
     // The name runs to the first "|" at the call's level; the parameters follow,
     // taken apart once for all the languages weighed.
     FS = TrimBlanks(S);
+    FCarried = CarriedValues::TakeFrom(FS);
     CallScanner Scan(FS);
     CallScanner::Stop Stop = Scan.Next(0, false);
     FKey = TemplateNameKey(QStringView(FS).first(Stop.At), FSet.NamespacePrefixes());
@@ -283,6 +288,83 @@ void Importer::Fill(CiteKind Kind, int L) {
         }
         FResult.NotFound.append({Name.toString(), Value.toString()});
     }
+    FillCarried(R, L, Forms ? &*Forms : nullptr);
+}
+
+// What a hidden comment carried through an edition without a place for it
+// fills what the parameters left empty; a value the citation itself gives
+// wins, and a carried one that differs is reported rather than dropped.
+void Importer::FillCarried(const CitationRecord& R, int L, const EditionValues* Forms) {
+    if (FCarried.IsEmpty())
+        return;
+    CitationRecord& V = *FValues[FResult.Kind];
+    // A key is a label, or a label and its row ("editorlast2"; labels such
+    // as "s2cid" hold digits of their own).
+    static const QRegularExpression Numbered(u"^(.+?)([1-9][0-9]{0,3})$"_s);
+    for (const CarriedValues::Entry& E : std::as_const(FCarried.Fields)) {
+        int Label = V.LabelIndex(E.Key);
+        int Row = 1;
+        if (Label < 0)
+            if (const QRegularExpressionMatch M = Numbered.match(E.Key); M.hasMatch()) {
+                Label = V.LabelIndex(M.captured(1));
+                Row = M.captured(2).toInt();
+            }
+        if (Label < 0) {
+            FResult.NotFound.append({E.Key, E.Value});
+            continue;
+        }
+        const QString Value =
+            Forms ? Forms->Adapt(R.Labels().at(Label), E.Value, L, FLang) : E.Value;
+        QString Current = Row == 1 ? V.Values().at(Label) : QString();
+        if (Row > 1)
+            for (const CitationRecord::NumberedValue& N : V.MoreRows())
+                if (N.Label == Label && N.Row == Row)
+                    Current = N.Value;
+        if (Row == 1 && Current.isEmpty())
+            V.Values()[Label] = Value;
+        else if (Row > 1 && Current.isEmpty())
+            V.SetRowValue(Label, Row, Value);
+        else if (Current != Value)
+            FResult.NotFound.append({E.Key, E.Value});
+    }
+    if (FCarried.Rows.empty())
+        return;
+    // A template that joins every name into one parameter read back as one
+    // text: the carried rows replace it while it still says what they say.
+    if (R.JoinsAuthors()) {
+        QStringList Names;
+        for (const AuthorRow& Row : FCarried.Rows)
+            if (const QString Name = JoinedName(Row); !Name.isEmpty())
+                Names.append(Name);
+        int Filled = 0;
+        QString Visible;
+        for (const AuthorRow& Row : V.PreGrid)
+            for (const QString& Cell : Row)
+                if (!Cell.isEmpty()) {
+                    ++Filled;
+                    Visible = Cell;
+                }
+        if (Filled <= 1 && Visible == Names.join(u", "_s)) {
+            V.ClearPreGrid();
+            for (size_t I = 0; I < FCarried.Rows.size(); ++I)
+                V.PreGridRow(int(I)) = FCarried.Rows[I];
+            return;
+        }
+    }
+    // Joined names that were edited since: the rows no longer say the same.
+    const bool Stale = R.JoinsAuthors();
+    for (size_t I = 0; I < FCarried.Rows.size(); ++I)
+        for (int P = laFirst; P <= laLink; ++P) {
+            const QString& Cell = FCarried.Rows[I][P];
+            if (Cell.isEmpty())
+                continue;
+            QString& Target = V.PreGridRow(int(I))[P];
+            if (Target.isEmpty() && !Stale)
+                Target = Cell;
+            else if (Target != Cell)
+                FResult.NotFound.append(
+                    {AuthorPartKey(AuthorPart(P)) + QString::number(I + 1), Cell});
+        }
 }
 
 } // namespace

@@ -197,14 +197,19 @@ void TestConvert::convert_data() {
         << u"x <ref name=\"s\">{{Lien web\n |url=U\n |titre=T\n |nom=Smith |prénom=J\n "
            u"|consulté le=2020-01-02\n}}</ref> y"_s
         << QStringList{};
-    QTest::newRow("kept for a parameter the target lacks")
-        << Web << u"fr"_s << false << Web << QStringList{u"via:no_target_name"_s};
+    QTest::newRow("a parameter the target lacks goes into the hidden comment")
+        << Web << u"fr"_s << false << u"{{Lien web |url=U |titre=T <!-- citomat: |via=V --> }}"_s
+        << QStringList{u"via:carried"_s};
+    const QString Commented = u"{{cite web |url=U |title=T |via=V <!-- a note --> }}"_s;
+    QTest::newRow("kept for a value that cannot stand in a comment")
+        << Commented << u"fr"_s << false << Commented << QStringList{u"via:no_target_name"_s};
     QTest::newRow("lossy drops it and says so")
-        << Web << u"fr"_s << true << u"{{Lien web |url=U |titre=T }}"_s
+        << Commented << u"fr"_s << true << u"{{Lien web |url=U |titre=T }}"_s
         << QStringList{u"via:no_target_name"_s};
-    QTest::newRow("field without a name in the target")
-        << u"{{cite book |title=T |agency=E}}"_s << u"fr"_s << false
-        << u"{{cite book |title=T |agency=E}}"_s << QStringList{u"agency:no_target_name"_s};
+    QTest::newRow("numbered field without a name in the target")
+        << u"{{cite book |title=T |agency=E |editor-last2=X}}"_s << u"fr"_s << false
+        << u"{{Ouvrage |titre=T <!-- citomat: |agency=E |editorlast2=X --> }}"_s
+        << QStringList{u"agency:carried"_s, u"editor-last2:carried"_s};
     QTest::newRow("a page where the target has only pages")
         << u"{{cite book |title=T |page=5}}"_s << u"fr"_s << false
         << u"{{Ouvrage |titre=T |passage=5}}"_s << QStringList{};
@@ -297,7 +302,7 @@ void TestConvert::convert() {
     const CitationResult& C = R.Report.Citations.first();
     QCOMPARE(Losses(C), losses);
     const bool Blocking = std::any_of(losses.cbegin(), losses.cend(), [](const QString& L) {
-        return !L.endsWith(u":date_unread"_s);
+        return !L.endsWith(u":date_unread"_s) && !L.endsWith(u":carried"_s);
     });
     const CitationOutcome Outcome = !Blocking          ? CitationOutcome::Converted
                                     : expected == text ? CitationOutcome::Kept
@@ -310,9 +315,9 @@ void TestConvert::convert() {
 // is rewritten or kept, and the one around it is then read with its new text.
 // Nesting without end stops being taken apart, instead of exhausting the stack.
 void TestConvert::nestedCitations() {
-    const QString Kept = u"{{cite web|url=U|quote={{cite book|title=B}}|via=A}}"_s;
+    const QString Kept = u"{{cite web|url=U|quote={{cite book|title=B}}|unknown=A}}"_s;
     ConvertResult R = ConvertArticle(BuiltInSet(), Lang(u"fr"_s), Kept, {});
-    QCOMPARE(R.Text, u"{{cite web|url=U|quote={{Ouvrage|titre=B}}|via=A}}"_s);
+    QCOMPARE(R.Text, u"{{cite web|url=U|quote={{Ouvrage|titre=B}}|unknown=A}}"_s);
     QCOMPARE(R.Report.Found, 2);
     QCOMPARE(R.Report.Kept, 1);
     QCOMPARE(R.Report.Converted, 1);
@@ -478,10 +483,12 @@ void TestConvert::corpusRoundTrip() {
         for (const CitationResult& C : R.Report.Citations) {
             if (C.Outcome == CitationOutcome::Kept && C.Losses.isEmpty())
                 Faults << Where + u": kept without a reason at line "_s + QString::number(C.Line);
-            // A date it cannot read is only named; anything else lost keeps the call.
+            // A date it cannot read and a value kept in the hidden comment are
+            // only named; anything else lost keeps the call.
             const bool Lost =
-                std::any_of(C.Losses.cbegin(), C.Losses.cend(),
-                            [](const ParamLoss& L) { return L.Kind != LossKind::DateUnread; });
+                std::any_of(C.Losses.cbegin(), C.Losses.cend(), [](const ParamLoss& L) {
+                    return L.Kind != LossKind::DateUnread && L.Kind != LossKind::Carried;
+                });
             if (C.Outcome == CitationOutcome::Converted && Lost)
                 Faults << Where + u": converted with losses at line "_s + QString::number(C.Line);
             const bool NoTemplate =
@@ -545,9 +552,10 @@ void TestConvert::corpusRoundTrip() {
         qWarning("%s", qPrintable(F));
     QVERIFY2(Faults.isEmpty(), qPrintable(QString::number(Faults.size()) + u" faults"_s));
     QVERIFY(Converted > 10000);
-    // The rest carry parameters the sources do not confirm for the target
-    // (display settings such as doi-access, identifiers such as bibcode).
-    QVERIFY(Rewritten >= Rewritable * 93 / 100);
+    // What the target has no parameter for travels in the hidden comment; the
+    // rest hold parameters the template file does not know, more authors than
+    // the target allows, or values that cannot stand in a comment.
+    QVERIFY(Rewritten >= Rewritable * 95 / 100);
 }
 
 QTEST_GUILESS_MAIN(TestConvert)

@@ -26,7 +26,7 @@ namespace {
 
 const QString Article =
     u"'''Paris''' is a city.<ref>{{cite web |url=http://a.org |title=A }}</ref>\n"
-    u"More.<ref>{{cite web |url=http://b.org |title=B |editor=Ed }}</ref>\n"_s;
+    u"More.<ref>{{cite web |url=http://b.org |title=B |editor=Ed <!-- ed. --> }}</ref>\n"_s;
 
 // A citation that converts to French; its title holds a no-break space.
 const QString Cite = u"{{cite web |url=https://example.org |title=A\u00A0B}}"_s;
@@ -129,7 +129,7 @@ void TestConvertdialog::pasteConvertCopySave() {
                                u"|titre=A }}</ref>\n"_s),
              qPrintable(Result));
     // Lien web has no editor: that citation stays as it was.
-    QVERIFY(Result.contains(u"{{cite web |url=http://b.org |title=B |editor=Ed }}"_s));
+    QVERIFY(Result.contains(u"{{cite web |url=http://b.org |title=B |editor=Ed <!-- ed. --> }}"_s));
     QVERIFY(Dialog.L_Summary->text().contains(u"converted: 1, kept: 1"_s));
     QVERIFY(Dialog.M_Report->toPlainText().contains(u"Line 2"_s));
     QVERIFY(Dialog.M_Report->toPlainText().contains(u"editor"_s));
