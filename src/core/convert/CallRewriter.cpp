@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/CallRewriter.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "citation/CitationRecord.h"
@@ -63,6 +64,7 @@ void CallRewriter::Convert(const QString& Call, QString& Out, CitationResult& R)
     FEdits.clear();
     FFallbacks.clear();
     FCarried.clear();
+    FRestored.clear();
     R.Outcome = Decide(Call, Out);
     if (!FLosses.empty())
         R.Losses = QList<ParamLoss>(FLosses.begin(), FLosses.end());
@@ -287,6 +289,10 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     for (CallParam& P : FParams)
         if (P.HasEquals)
             P.Slot = Source.Resolve(P.Name);
+    // Into another language, what an earlier conversion kept in the hidden
+    // comment goes back into parameters where the target has them.
+    if (FSource != FTarget)
+        TakeCarried();
 
     // Parameters that feed one field: the wiki keeps the last, so two values
     // that differ cannot both be carried over, and an empty one beside a
@@ -403,6 +409,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     }
     if (JoinAuthors)
         RewriteAuthors(Target, Blocked);
+    RestoreCarried(Target);
     if (Blocked && !FLossy)
         return CitationOutcome::Kept;
 
@@ -433,13 +440,75 @@ bool CallRewriter::Carry(const CitationRecord& Source, const CallParam& P) {
                                     : AuthorPartKey(AuthorPart(P.Slot.Part));
     if (P.Slot.Part >= 0 || P.Slot.Row > 0)
         Key += QString::number(P.Slot.Row + 1);
-    FCarried.push_back({std::move(Key), P.Value});
+    FCarried.push_back({std::move(Key), P.Value.toString()});
     Lose(LossKind::Carried, P.Name);
     Drop(P);
     return true;
 }
 
+void CallRewriter::TakeCarried() {
+    if (FParams.empty())
+        return;
+    // Conversion and translation write the comment at the end of the last
+    // parameter's value.
+    CallParam& P = FParams.back();
+    if (!P.Value.endsWith(u"-->"_s))
+        return;
+    const qsizetype At = CarriedValues::FindAtLevel(P.Value, 0);
+    if (At < 0)
+        return;
+    const QStringView Comment = P.Value.sliced(At);
+    for (CarriedValues::Entry& E : CarriedValues::Parse(Comment))
+        FCarried.push_back({std::move(E.Key), std::move(E.Value)});
+    // The comment goes; what is still carried comes back in one at the end.
+    const qsizetype End = P.Value.utf16() + P.Value.size() - FCall.utf16();
+    P.Value = TrimBlanksView(P.Value.first(At));
+    const qsizetype Start = P.Value.utf16() + P.Value.size() - FCall.utf16();
+    FEdits.push_back({Start, End, QString()});
+}
+
+void CallRewriter::RestoreCarried(const CitationRecord& Target) {
+    static const QRegularExpression Numbered(u"^(.+?)([1-9][0-9]{0,3})$"_s);
+    for (auto It = FCarried.begin(); It != FCarried.end();) {
+        // Only fields: the parts of joined names stay until read back.
+        AuthorPart Part;
+        int Row = 0;
+        int Label = Target.LabelIndex(It->first);
+        if (Label < 0 && !CarriedValues::IsAuthorKey(It->first, Part, Row))
+            if (const QRegularExpressionMatch M = Numbered.match(It->first); M.hasMatch()) {
+                Label = Target.LabelIndex(M.captured(1));
+                Row = M.captured(2).toInt() - 1;
+            }
+        ParamSlot Slot;
+        Slot.Label = Label;
+        Slot.Row = Row;
+        const QStringView Written = Label >= 0 ? TargetName(Target, Slot) : QStringView();
+        const QString Name = Written.isEmpty() ? QString() : NumberedName(Written, Row + 1, false);
+        // The source and target records are of one kind: their slots agree.
+        const bool Taken = std::any_of(FParams.begin(), FParams.end(), [&](const CallParam& P) {
+            return P.HasEquals && !P.Value.isEmpty() && SameSlot(P.Slot, Slot);
+        });
+        if (Name.isEmpty() || Taken || !Target.Writes(Target.Labels().at(Label))) {
+            ++It;
+            continue;
+        }
+        QString Value = It->second;
+        const QString& Lab = Target.Labels().at(Label);
+        if (IsDateLabel(Lab) || Lab == u"month"_s || Lab == u"language"_s)
+            Value = FValues->Adapt(Lab, Value, FSource, FTarget);
+        FRestored += u" |"_s + Name + u'=' + Value;
+        It = FCarried.erase(It);
+    }
+}
+
 void CallRewriter::AppendCarried(QString& Out) const {
+    if (!FRestored.isEmpty()) {
+        // After the last value, before the space or line break that closes the call.
+        qsizetype At = Out.size() - 2;
+        while (At > 0 && Out.at(At - 1).isSpace())
+            --At;
+        Out.insert(At, FRestored);
+    }
     if (FCarried.empty())
         return;
     QString Comment = u"<!-- citomat:"_s;

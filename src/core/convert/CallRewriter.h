@@ -93,7 +93,12 @@ private:
     // Moves parameter P, which the target has no name for, into the hidden
     // comment of carried values; false when its value cannot stand in one.
     bool Carry(const CitationRecord& Source, const CallParam& P);
-    // Puts the hidden comment of the carried values into Out, the new call.
+    // Takes the hidden comment of carried values off the call's last value.
+    void TakeCarried();
+    // Gives back to parameters the carried values the target has names for.
+    void RestoreCarried(const CitationRecord& Target);
+    // Puts the restored parameters and the hidden comment of the values still
+    // carried into Out, the new call.
     void AppendCarried(QString& Out) const;
 
     const TemplateSet& FSet;
@@ -113,5 +118,6 @@ private:
     std::vector<ParamSlot> FFallbacks; // places taken by values without their own
     std::vector<ParamLoss> FLosses;    // of the call at hand
     // Parameters of the call at hand kept in the hidden comment: key, value.
-    std::vector<std::pair<QString, QStringView>> FCarried;
+    std::vector<std::pair<QString, QString>> FCarried;
+    QString FRestored; // " |name=value" for each carried value given back
 };

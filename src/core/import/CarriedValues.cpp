@@ -110,11 +110,25 @@ QString CarriedValues::InsertInto(const QString& Call, const QString& Comment) {
     return Head + u' ' + Comment + (Spaced ? u" }}"_s : u"}}"_s);
 }
 
+qsizetype CarriedValues::FindAtLevel(QStringView Text, qsizetype From) {
+    for (qsizetype At = Text.indexOf(Opening, From); At >= 0; At = Text.indexOf(Opening, At + 1)) {
+        // Only the call's own comment, not one of a citation nested in a value.
+        qsizetype Depth = 0;
+        for (qsizetype I = 0; I + 1 < At; ++I)
+            if (Text[I] == Text[I + 1] && (Text[I] == u'{' || Text[I] == u'}')) {
+                Depth += Text[I] == u'{' ? 1 : -1;
+                ++I;
+            }
+        if (Depth <= 0)
+            return At;
+    }
+    return -1;
+}
+
 CarriedValues CarriedValues::TakeFrom(QString& Call) {
     CarriedValues Out;
     // A call converted more than once may hold a comment from each time.
-    for (qsizetype Start = Call.indexOf(Opening); Start >= 0;
-         Start = Call.indexOf(Opening, Start)) {
+    for (qsizetype Start = FindAtLevel(Call, 0); Start >= 0; Start = FindAtLevel(Call, Start)) {
         const qsizetype BodyStart = Start + Opening.size();
         const qsizetype End = Call.indexOf(Closing, BodyStart);
         if (End < 0)
@@ -124,14 +138,18 @@ CarriedValues CarriedValues::TakeFrom(QString& Call) {
         const qsizetype From = Start > 0 && Call.at(Start - 1) == u' ' ? Start - 1 : Start;
         Call.remove(From, End + Closing.size() - From);
         Start = From;
-        Out.Read(Body);
+        for (const Entry& E : Parse(Body))
+            Out.Add(E.Key, UnescapeValue(E.Value));
     }
     return Out;
 }
 
-void CarriedValues::Read(const QString& Body) {
-    static const QRegularExpression Numbered(
-        u"^(first|last|author|authorlink)([1-9][0-9]{0,3})$"_s);
+QList<CarriedValues::Entry> CarriedValues::Parse(QStringView Body) {
+    if (Body.startsWith(Opening))
+        Body = Body.sliced(Opening.size());
+    if (Body.endsWith(Closing))
+        Body.chop(Closing.size());
+    QList<Entry> Out;
     CallScanner Scan(Body);
     CallScanner::Stop Stop = Scan.Next(0, false);
     while (Stop.Kind == CallScanner::StopKind::Bar) {
@@ -139,17 +157,33 @@ void CarriedValues::Read(const QString& Body) {
         Stop = Scan.Next(Begin, false);
         if (Stop.Equals < 0)
             continue;
-        const QString Key = TrimBlanks(Body.sliced(Begin, Stop.Equals - Begin));
+        const QString Key = TrimBlanks(Body.sliced(Begin, Stop.Equals - Begin).toString());
         const QString Value =
-            UnescapeValue(TrimBlanks(Body.sliced(Stop.Equals + 1, Stop.At - Stop.Equals - 1)));
-        if (Key.isEmpty() || Value.isEmpty())
-            continue;
-        if (const QRegularExpressionMatch M = Numbered.match(Key); M.hasMatch()) {
-            for (int P = laFirst; P <= laLink; ++P)
-                if (AuthorPartKey(AuthorPart(P)) == M.captured(1))
-                    PutCell(Rows, M.captured(2).toInt() - 1, AuthorPart(P), Value);
-            continue;
-        }
-        Fields.append({Key, Value});
+            TrimBlanks(Body.sliced(Stop.Equals + 1, Stop.At - Stop.Equals - 1).toString());
+        if (!Key.isEmpty() && !Value.isEmpty())
+            Out.append({Key, Value});
     }
+    return Out;
+}
+
+bool CarriedValues::IsAuthorKey(const QString& Key, AuthorPart& Part, int& Row) {
+    static const QRegularExpression Numbered(
+        u"^(first|last|author|authorlink)([1-9][0-9]{0,3})$"_s);
+    const QRegularExpressionMatch M = Numbered.match(Key);
+    if (!M.hasMatch())
+        return false;
+    for (int P = laFirst; P <= laLink; ++P)
+        if (AuthorPartKey(AuthorPart(P)) == M.captured(1))
+            Part = AuthorPart(P);
+    Row = M.captured(2).toInt() - 1;
+    return true;
+}
+
+void CarriedValues::Add(const QString& Key, const QString& Value) {
+    AuthorPart Part = laFirst;
+    int Row = 0;
+    if (IsAuthorKey(Key, Part, Row))
+        PutCell(Rows, Row, Part, Value);
+    else
+        Fields.append({Key, Value});
 }

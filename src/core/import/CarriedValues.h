@@ -56,7 +56,16 @@ struct CarriedValues {
     // it carried, unescaped; nothing when Call holds no such comment.
     static CarriedValues TakeFrom(QString& Call);
 
+    // The entries of a carried comment (or of its inside) as written, values
+    // still escaped.
+    static QList<Entry> Parse(QStringView Comment);
+    // Where the first carried comment at the call's own level (not inside a
+    // nested call) starts in Text at or after From, or -1.
+    static qsizetype FindAtLevel(QStringView Text, qsizetype From);
+    // True when Key names an author part ("last3"): Part and the 0-based Row.
+    static bool IsAuthorKey(const QString& Key, AuthorPart& Part, int& Row);
+
 private:
-    // Adds the entries of one comment's inside.
-    void Read(const QString& Body);
+    // Files one entry under the fields or the author rows.
+    void Add(const QString& Key, const QString& Value);
 };

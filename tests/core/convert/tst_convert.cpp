@@ -210,6 +210,16 @@ void TestConvert::convert_data() {
         << u"{{cite book |title=T |agency=E |editor-last2=X}}"_s << u"fr"_s << false
         << u"{{Ouvrage |titre=T <!-- citomat: |agency=E |editorlast2=X --> }}"_s
         << QStringList{u"agency:carried"_s, u"editor-last2:carried"_s};
+    const QString Carried =
+        u"{{Literatur |Titel=T |Sammelwerk=J <!-- citomat: |archiveurl=http://a.org "
+        u"|archivedate=2020-01-07 |s2cid=5 --> }}"_s;
+    QTest::newRow("carried values come back where the target has them")
+        << Carried << u"fr"_s << false
+        << u"{{Article |titre=T |périodique=J |archiveurl=http://a.org "
+           u"|archivedate=2020-01-07 |s2cid=5 }}"_s
+        << QStringList{};
+    QTest::newRow("in its own language the hidden comment stays")
+        << Carried << u"de"_s << false << Carried << QStringList{};
     QTest::newRow("a page where the target has only pages")
         << u"{{cite book |title=T |page=5}}"_s << u"fr"_s << false
         << u"{{Ouvrage |titre=T |passage=5}}"_s << QStringList{};
