@@ -22,6 +22,7 @@
 #include "base/MessageSink.h"
 #include "base/Translation.h"
 #include "files/WholeFile.h"
+#include "widgets/ExactTextEdit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,7 @@ CreatedPage::CreatedPage(QWidget* Parent) : TextPage(Parent) {
     TB_Open = AddButton(u"TB_Open"_s, 7);
     TB_SaveAs->setAccessibleName(tr_("Save as"));
     TB_Open->setAccessibleName(tr_("Open"));
+    Memo->setAccessibleName(tr_("Created citations"));
     connect(TB_SaveAs, &QToolButton::clicked, this, &CreatedPage::saveAs);
     connect(TB_Open, &QToolButton::clicked, this, &CreatedPage::openFile);
 

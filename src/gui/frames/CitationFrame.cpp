@@ -135,6 +135,7 @@ CitationFrame::CitationFrame(CiteKind Kind, QWidget* Parent) : QFrame(Parent), F
 
     AuthorGridView = new AuthorGrid(this);
     AuthorGridView->setObjectName(u"AuthorGridView"_s);
+    AuthorGridView->setAccessibleName(tr_("Authors"));
     AuthorGridView->SetTable(Authors);
     AuthorModel = AuthorGridView->GridModel();
     AuthorModel->setObjectName(u"AuthorModel"_s);
@@ -145,6 +146,7 @@ CitationFrame::CitationFrame(CiteKind Kind, QWidget* Parent) : QFrame(Parent), F
     SB_ToLink->setIcon(QIcon(u":/icons/tolink.svg"_s));
     SB_ToLink->setIconSize(QSize(16, 16));
     SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
+    SB_ToLink->setAccessibleName(SB_ToLink->toolTip());
 
     CB_EtAl = new QCheckBox(tr_("et al."), this);
     CB_EtAl->setObjectName(u"CB_EtAl"_s);
@@ -245,6 +247,7 @@ QPushButton* CitationFrame::NewDateButton(const char* Name, QLineEdit* Box) {
     B->setIcon(QIcon(u":/icons/today.svg"_s));
     B->setIconSize(QSize(16, 16));
     B->setToolTip(tr_("Write today's date"));
+    B->setAccessibleName(B->toolTip());
     connect(B, &QPushButton::clicked, Box, [Box] {
         // One edit the user can undo, as typing would be.
         Box->selectAll();
@@ -424,6 +427,7 @@ void CitationFrame::AddEditorGrid() {
     Editors->setObjectName(u"Editors"_s);
     EditorGridView = new AuthorGrid(P_More);
     EditorGridView->setObjectName(u"EditorGridView"_s);
+    EditorGridView->setAccessibleName(tr_("Editors"));
     EditorGridView->SetTable(Editors);
     EditorGridView->GridModel()->SetCaptions(
         {QString(), QString(), QString(), tr_("Link to editor")});

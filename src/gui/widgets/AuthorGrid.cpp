@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/AuthorGrid.h"
 
+#include <QAbstractButton>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -36,6 +38,10 @@ AuthorGrid::AuthorGrid(QWidget* Parent) : QTableView(Parent) {
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(true);
     setWordWrap(false);
+    // With one cell selected at a time the corner button has nothing to select.
+    setCornerButtonEnabled(false);
+    if (auto* Corner = findChild<QAbstractButton*>())
+        Corner->setAccessibleName(tr_("Corner"));
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +41,7 @@
 #include "widgets/ControlLayout.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/MessageForm.h"
+#include "widgets/Mnemonics.h"
 #include "windows/ConvertDialog.h"
 
 using namespace Qt::StringLiterals;
@@ -179,12 +182,35 @@ void MainWindow::BuildControls() {
     MI_F_MinimizeAfterCopy->setCheckable(true);
     MI_F_ConvertArticle =
         Named(new QAction(tr_("Convert article..."), this), u"MI_F_ConvertArticle"_s);
+    MI_F_StayOnTop = Named(new QAction(tr_("Stay on top"), this), u"MI_F_StayOnTop"_s);
+    MI_F_StayOnTop->setCheckable(true);
+    MI_F_StayOnTop->setChecked(true);
     MI_F_Sep1 = Named(new QAction(this), u"MI_F_Sep1"_s);
     MI_F_Sep1->setSeparator(true);
     InsertFileEntry(MI_F_EditTemplate);
     InsertFileEntry(MI_F_ConvertArticle);
     InsertFileEntry(MI_F_MinimizeAfterCopy);
+    InsertFileEntry(MI_F_StayOnTop);
     InsertFileEntry(MI_F_Sep1);
+
+    // The commands' keys work wherever the keyboard is in the window, as long
+    // as the bar with their buttons is shown.
+    A_Create = Named(new QAction(this), u"A_Create"_s);
+    A_Create->setShortcuts(QList<QKeySequence>{
+        QKeySequence(Qt::CTRL | Qt::Key_Return),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
+    A_Import = Named(new QAction(this), u"A_Import"_s);
+    A_Import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    A_Clear = Named(new QAction(this), u"A_Clear"_s);
+    A_Clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addActions({A_Create, A_Import, A_Clear});
+    connect(A_Create, &QAction::triggered, this, [this] { PressIfShown(B_Create); });
+    connect(A_Import, &QAction::triggered, this, [this] { PressIfShown(B_Import); });
+    connect(A_Clear, &QAction::triggered, this, [this] { PressIfShown(B_Clear); });
+    // Return presses Create/copy; a button with the keyboard takes Return itself.
+    B_Create->setDefault(true);
+    for (QPushButton* B : {B_Create, B_Clear, B_Import, B_WikiHelp})
+        B->setAutoDefault(true);
 
     connect(Tabs, &QTabWidget::currentChanged, this, &MainWindow::activateTab);
     connect(CB_Language, &QComboBox::activated, this, &MainWindow::selectLanguage);
@@ -195,6 +221,7 @@ void MainWindow::BuildControls() {
     connect(B_WikiHelp, &QPushButton::clicked, this, &MainWindow::openWikiHelp);
     connect(MI_F_EditTemplate, &QAction::triggered, this, &MainWindow::editTemplateFile);
     connect(MI_F_ConvertArticle, &QAction::triggered, this, &MainWindow::openConvertDialog);
+    connect(MI_F_StayOnTop, &QAction::toggled, this, &MainWindow::setStayOnTop);
 }
 
 void MainWindow::FinishSetup() {
@@ -203,6 +230,12 @@ void MainWindow::FinishSetup() {
     HelpContext = 1002;
     B_Create->setToolTip(tr_("Create and copy the reference\r\nto clipboard and \"Created\" page")
                              .replace(u"\r\n"_s, u"\n"_s));
+    for (auto [Button, Action] : {std::pair{B_Create, A_Create}, std::pair{B_Import, A_Import},
+                                  std::pair{B_Clear, A_Clear}}) {
+        const QString Key = Action->shortcut().toString(QKeySequence::NativeText);
+        Button->setToolTip(Button->toolTip().isEmpty() ? Key
+                                                       : Button->toolTip() + u" ("_s + Key + u')');
+    }
     AddEllipsis(MI_F_EditTemplate);
 
     MakeResizable();
@@ -228,8 +261,82 @@ void MainWindow::FinishSetup() {
     }
     connect(&FStore, &TemplateStore::LangChanged, this, &MainWindow::updatePreview);
     connect(E_Name, &QLineEdit::textChanged, this, &MainWindow::updatePreview);
+    AssignMnemonics();
+    NameControls();
     activateTab();
     PS_Main.ApplyPosition();
+}
+
+void MainWindow::AssignMnemonics() {
+    MnemonicSet Window;
+    Window.MarkMenuBar(MainMenu1);
+    Window.MarkTabs(Tabs);
+    // One page is shown at a time: pages may share letters, never with the
+    // window's own; the bar takes what no page uses where it can.
+    MnemonicSet AnyPage;
+    for (QWidget* P : {static_cast<QWidget*>(FrCiteWeb), static_cast<QWidget*>(FrCiteJournal),
+                       static_cast<QWidget*>(FrCiteBook), static_cast<QWidget*>(FrCiteNew),
+                       static_cast<QWidget*>(CreatedFrame)}) {
+        MnemonicSet Own;
+        Own.ReserveAll(Window);
+        Own.MarkWidgets(P);
+        AnyPage.ReserveAll(Own);
+    }
+    Window.ReserveAll(AnyPage);
+    Window.MarkWidgets(P_Top);
+    Window.MarkWidgets(P_Preview);
+}
+
+void MainWindow::NameControls() {
+    Tabs->setAccessibleName(tr_("Kind of source"));
+    E_Preview->setAccessibleName(tr_("Preview"));
+    E_Preview->setAccessibleDescription(E_Preview->toolTip());
+    CB_Ref->setAccessibleDescription(tr_("Write the citation inside a reference tag"));
+    // A button that shows only an icon is named by its tooltip; every tooltip
+    // describes its control.
+    // The button that shows the tools a narrow tool bar has no room for.
+    for (QWidget* W : findChildren<QWidget*>(u"qt_toolbar_ext_button"_s))
+        W->setAccessibleName(tr_("More tools"));
+    for (QWidget* W : findChildren<QWidget*>()) {
+        const QString Tip = W->toolTip();
+        if (Tip.isEmpty())
+            continue;
+        auto* Button = qobject_cast<QAbstractButton*>(W);
+        if (Button && Button->text().isEmpty() && Button->accessibleName().isEmpty())
+            Button->setAccessibleName(Tip.section(u'\n', 0, 0));
+        if (W->accessibleDescription().isEmpty())
+            W->setAccessibleDescription(Tip);
+    }
+}
+
+void MainWindow::PressIfShown(QPushButton* Button) {
+    if (Button->isVisible() && Button->isEnabled())
+        Button->animateClick();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* Event) {
+    const bool Plain = (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (Plain && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        ActiveFrame()) {
+        PressIfShown(B_Create);
+        Event->accept();
+        return;
+    }
+    MenuWindow::keyPressEvent(Event);
+}
+
+void MainWindow::setStayOnTop(bool On) {
+    if (On == bool(windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    // A new flag makes the window system create the window anew: it is hidden
+    // and shown again where it was.
+    const bool Shown = isVisible();
+    const QRect Where = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, On);
+    if (Shown) {
+        setGeometry(Where);
+        show();
+    }
 }
 
 void MainWindow::ReadSettings() {
@@ -257,6 +364,7 @@ void MainWindow::ReadSettings() {
     }
 
     MI_F_MinimizeAfterCopy->setChecked(F.ReadBool(Options, u"MinimizeAfterCopy"_s, true));
+    MI_F_StayOnTop->setChecked(F.ReadBool(Options, u"StayOnTop"_s, true));
     CreatedFrame->SetFileName(F.ReadString(Options, u"FN"_s, Ini.AppData() + u"Save.txt"_s));
     CreatedFrame->CB_AutoSave->setChecked(F.ReadBool(Options, u"AutoSave"_s, true));
     for (CitationFrame* Frame :
@@ -308,6 +416,7 @@ void MainWindow::WriteSettings() {
         PS_Main.SaveTo(F, u"PS_Main"_s);
         F.WriteInteger(Options, u"Language"_s, CB_Language->currentIndex());
         F.WriteBool(Options, u"MinimizeAfterCopy"_s, MI_F_MinimizeAfterCopy->isChecked());
+        F.WriteBool(Options, u"StayOnTop"_s, MI_F_StayOnTop->isChecked());
         F.WriteString(Options, u"FN"_s, CreatedFrame->FileName());
         F.WriteBool(Options, u"AutoSave"_s, CreatedFrame->CB_AutoSave->isChecked());
         for (const CitationFrame* Frame : Frs)

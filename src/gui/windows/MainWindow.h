@@ -67,7 +67,12 @@ public:
     QAction* MI_F_EditTemplate;
     QAction* MI_F_MinimizeAfterCopy;
     QAction* MI_F_ConvertArticle;
+    QAction* MI_F_StayOnTop;
     QAction* MI_F_Sep1;
+    // Keys of the bottom bar's commands: Ctrl+Return, Ctrl+I, Ctrl+L.
+    QAction* A_Create;
+    QAction* A_Import;
+    QAction* A_Clear;
 
     WindowPosition PS_Main;
     std::array<CitationFrame*, 4> Frs{};
@@ -84,10 +89,14 @@ public slots:
     void openConvertDialog();
     // Shows what Create/copy would write for the active tab now.
     void updatePreview();
+    // Keeps the window above other windows, or lets it go behind them.
+    void setStayOnTop(bool On);
 
 protected:
     // The window closes only when the Created page is safe.
     void closeEvent(QCloseEvent* Event) override;
+    // Return in a box of a citation page presses Create/copy, the default button.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void BuildControls();
@@ -102,6 +111,13 @@ private:
     // Opening the More part makes the window taller by what it needs, within
     // the screen; closing it gives that height back.
     void FitMoreFields(bool Shown);
+    // Alt+letter for the menus, tabs, captions and buttons, chosen from their
+    // texts in the interface language.
+    void AssignMnemonics();
+    // Names and descriptions for screen readers where a control shows no text.
+    void NameControls();
+    // Presses Button when it can be pressed now (its page is shown).
+    static void PressIfShown(QPushButton* Button);
 
     TemplateStore& FStore;
     int FMoreGrowth = 0;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/Translation.h"
@@ -26,11 +27,15 @@ MenuWindow::MenuWindow(QWidget* Parent) : BaseWindow(Parent) {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(u"MainMenu1"_s);
     setMenuBar(MainMenu1);
+    // The button that shows the menus a narrow bar has no room for.
+    if (auto* Overflow = MainMenu1->findChild<QToolButton*>(u"qt_menubar_ext_button"_s))
+        Overflow->setAccessibleName(tr_("More menus"));
 
     MI_File = MainMenu1->addMenu(tr_("File"));
     MI_File->setObjectName(u"MI_File"_s);
     MI_F_Exit = new QAction(QIcon(u":/icons/exit.svg"_s), tr_("Exit"), this);
     MI_F_Exit->setObjectName(u"MI_F_Exit"_s);
+    MI_F_Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     MI_File->addAction(MI_F_Exit);
 
     MI_Help = MainMenu1->addMenu(tr_("Help"));
@@ -46,8 +51,8 @@ MenuWindow::MenuWindow(QWidget* Parent) : BaseWindow(Parent) {
     MI_H_About = new QAction(tr_("About..."), this);
     MI_H_About->setObjectName(u"MI_H_About"_s);
     MI_Help->addActions({MI_H_Introduction, MI_H_Help, MI_H_Sep1, MI_H_About});
-    // F1 works wherever the focus is in the window, with the menu closed.
-    addAction(MI_H_Help);
+    // F1 and Ctrl+Q work wherever the focus is in the window, with the menu closed.
+    addActions({MI_H_Help, MI_F_Exit});
 
     connect(MI_F_Exit, &QAction::triggered, this, &MenuWindow::exitProgram);
     connect(MI_H_Introduction, &QAction::triggered, this, &MenuWindow::showIntroduction);

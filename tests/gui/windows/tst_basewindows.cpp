@@ -203,7 +203,8 @@ void TestBasewindows::menuEntries() {
     QCOMPARE(W.MI_Help->actions().at(2), W.MI_H_Sep1);
 
     QCOMPARE(W.MI_H_Help->shortcut(), QKeySequence(Qt::Key_F1));
-    for (QAction* A : {W.MI_F_Exit, W.MI_H_Introduction, W.MI_H_About})
+    QCOMPARE(W.MI_F_Exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction* A : {W.MI_H_Introduction, W.MI_H_About})
         QVERIFY2(A->shortcut().isEmpty(), qPrintable(A->text()));
     QVERIFY(!W.MI_F_Exit->icon().isNull());
     QVERIFY(!W.MI_H_Help->icon().isNull());

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window end to end: start-up settings, Create/copy, Clear, Import,
 // the Created tab, and the settings written at exit.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +11,11 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +34,7 @@
 #include "store/TemplateStore.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/RequiredLineEdit.h"
 #include "windows/MainWindow.h"
 
@@ -89,6 +96,9 @@ private slots:
     void readOnlySettings();
     void wikiHelpOpensOnlyWebAddresses_data();
     void wikiHelpOpensOnlyWebAddresses();
+    void commandKeys_data();
+    void commandKeys();
+    void mnemonicsAndNames();
 
 private:
     QList<QUrl> FOpened;
@@ -284,6 +294,10 @@ void TestMainwindow::settingsSurviveARestart() {
         Window.Tabs->setCurrentIndex(ckBook);
         QTest::mouseClick(Window.Frs[ckBook]->B_More, Qt::LeftButton);
         Window.move(40, 30);
+        QVERIFY(Window.windowFlags() & Qt::WindowStaysOnTopHint); // on until chosen off
+        Window.MI_F_StayOnTop->trigger();
+        QVERIFY(!(Window.windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(Window.isVisible());
         QVERIFY(Window.close());
     }
     QVERIFY(QFile::exists(User.File(u"Save.txt"_s)));
@@ -300,6 +314,8 @@ void TestMainwindow::settingsSurviveARestart() {
         QVERIFY(Window.Frs[ckBook]->MoreShown());
         QVERIFY(!Window.Frs[ckWeb]->MoreShown());
         QVERIFY(Window.PS_Main.HasValues());
+        QVERIFY(!Window.MI_F_StayOnTop->isChecked());
+        QVERIFY(!(Window.windowFlags() & Qt::WindowStaysOnTopHint));
     }
     // Without automatic save the page starts empty although the file exists.
     UserIniFile Ini(User.File(u"citomat.ini"_s));
@@ -383,3 +399,93 @@ void TestMainwindow::wikiHelpOpensOnlyWebAddresses() {
 
 QTEST_MAIN(TestMainwindow)
 #include "tst_mainwindow.moc"
+
+void TestMainwindow::commandKeys_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<QString>("title");
+    const QString Citation = u"<ref>{{cite web |url=http://x.org |title=T }}</ref>"_s;
+    QTest::newRow("Ctrl+Return creates")
+        << int(ckWeb) << (Qt::CTRL | Qt::Key_Return) << Citation << u"T"_s;
+    QTest::newRow("Return in a box creates")
+        << int(ckWeb) << QKeyCombination(Qt::Key_Return) << Citation << u"T"_s;
+    QTest::newRow("Enter of the keypad creates")
+        << int(ckWeb) << QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter) << Citation << u"T"_s;
+    QTest::newRow("Ctrl+L clears")
+        << int(ckWeb) << (Qt::CTRL | Qt::Key_L) << QString() << QString();
+    QTest::newRow("Ctrl+I imports")
+        << int(ckWeb) << (Qt::CTRL | Qt::Key_I) << QString() << u"Imported"_s;
+    QTest::newRow("nothing on the Created page")
+        << 4 << (Qt::CTRL | Qt::Key_Return) << QString() << u"T"_s;
+}
+
+// The commands' keys act as their buttons do, only where the buttons are shown.
+void TestMainwindow::commandKeys() {
+    QFETCH(int, tab);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, created);
+    QFETCH(QString, title);
+    TestUser User;
+    User.WriteSettings("[Options]\nLanguage=1\nMinimizeAfterCopy=0\nAutoSave=0\n");
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QApplication::setActiveWindow(&Window);
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Type(Window.FrCiteWeb, "E_url", u"http://x.org"_s);
+    Type(Window.FrCiteWeb, "E_title", u"T"_s);
+    QGuiApplication::clipboard()->setText(u"{{cite web |url=http://y.org |title=Imported }}"_s);
+    Window.Tabs->setCurrentIndex(tab);
+    QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : &Window;
+    QTest::keyClick(Target, key.key(), key.keyboardModifiers());
+    QTRY_COMPARE(Window.CreatedFrame->Text(), created);
+    QTRY_COMPARE(Window.FrCiteWeb->findChild<QLineEdit*>(u"E_title"_s)->text(), title);
+    QVERIFY(Messages.Entries.isEmpty());
+}
+
+// Every caption, button, tab and menu can be reached by Alt+letter, and every
+// control has a name a screen reader can say.
+void TestMainwindow::mnemonicsAndNames() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QApplication::setActiveWindow(&Window);
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    for (QAction* Menu : Window.MainMenu1->actions())
+        QVERIFY2(Menu->text().contains(u'&'), qPrintable(Menu->text()));
+    for (QAction* Entry : Window.MI_File->actions())
+        QVERIFY2(Entry->isSeparator() || Entry->text().contains(u'&'), qPrintable(Entry->text()));
+    for (int I = 0; I < Window.Tabs->count(); ++I)
+        QVERIFY(Window.Tabs->tabText(I).contains(u'&'));
+    for (const QLabel* Label : Window.findChildren<QLabel*>())
+        if (Label->buddy())
+            QVERIFY2(Label->text().contains(u'&'), qPrintable(Label->text()));
+    for (const QAbstractButton* B : Window.findChildren<QAbstractButton*>()) {
+        const auto* Tool = qobject_cast<const QToolButton*>(B);
+        if (!B->text().isEmpty() && !(Tool && Tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            QVERIFY2(B->text().contains(u'&'), qPrintable(B->text()));
+    }
+    // The caption's letter takes the keyboard to its box.
+    const QLabel* TitleCaption = Window.FrCiteWeb->findChild<QLabel*>(u"L_title"_s);
+    const QChar Letter = MnemonicSet::LetterOf(TitleCaption->text());
+    QTest::keyClick(QApplication::focusWidget(), Letter.toLatin1(), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), TitleCaption->buddy());
+
+    for (QWidget* W : Window.findChildren<QWidget*>()) {
+        const bool Control = qobject_cast<QAbstractButton*>(W) || qobject_cast<QLineEdit*>(W) ||
+                             qobject_cast<QComboBox*>(W) || qobject_cast<QAbstractItemView*>(W) ||
+                             qobject_cast<QTabWidget*>(W) || qobject_cast<QPlainTextEdit*>(W);
+        // A grid's headers are read as parts of the grid.
+        if (!Control || qobject_cast<QHeaderView*>(W) || W->window() != &Window)
+            continue;
+        QAccessibleInterface* A = QAccessible::queryAccessibleInterface(W);
+        QVERIFY(A);
+        QVERIFY2(
+            !A->text(QAccessible::Name).trimmed().isEmpty(),
+            qPrintable(W->objectName() + u' ' + QString::fromLatin1(W->metaObject()->className())));
+    }
+}

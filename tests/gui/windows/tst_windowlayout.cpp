@@ -20,6 +20,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/UseLanguage.h"
 #include "widgets/AuthorGrid.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/RequiredLineEdit.h"
 #include "windows/MainWindow.h"
 
@@ -110,7 +111,8 @@ void TestWindowLayout::everythingFits() {
     MainWindow Window(Store);
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    QCOMPARE(Window.Frs[0]->B_More->text() == u"More fields"_s, language == "en");
+    QCOMPARE(MnemonicSet::Strip(Window.Frs[0]->B_More->text()) == u"More fields"_s,
+             language == "en");
 
     for (CitationFrame* Frame : Window.Frs) {
         Window.Tabs->setCurrentWidget(Frame->parentWidget());
