@@ -203,6 +203,8 @@ bool LeaveStaleSocket(const QString& Path) {
     return Bound && QFile::exists(Path);
 }
 
+constexpr char RaiseLine[] = "raise\n";
+
 // True once the other end has closed the connection.
 bool PeerClosed(int Fd) {
     char C;
@@ -278,6 +280,7 @@ private slots:
     void otherRuntimeFolderRunsAlongside();
     void staleNameIsRecovered();
     void strayDataIsIgnored();
+    void anotherUserIsNotHeard();
     void raiseBringsBackTheActiveWindow();
     void moduleRefusesWhileAnotherCopyRuns();
     void modulesOfOneProcessShareTheClaim();
@@ -810,6 +813,61 @@ void TestBasewindows::strayDataIsIgnored() {
     QTRY_COMPARE(Raised.count(), 1);
 #else
     QSKIP("Raw socket access is written for Unix");
+#endif
+}
+
+void TestBasewindows::anotherUserIsNotHeard() {
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        QSKIP("Speaking as another user needs root");
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const RuntimeDirScope Scope(Folder.path());
+    const QString Name = UniqueName("foreign");
+    SingleInstance First;
+    QSignalSpy Raised(&First, &SingleInstance::RaiseRequested);
+    QVERIFY(First.Claim(Name));
+
+    // Opened up after the claim, as a careless change of modes would.
+    const QByteArray Path = QFile::encodeName(SingleInstance::SocketPathFor(Name));
+    QCOMPARE(::chmod(QFile::encodeName(Folder.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(Path.constData(), 0777), 0);
+    sockaddr_un Addr{};
+    Addr.sun_family = AF_UNIX;
+    std::memcpy(Addr.sun_path, Path.constData(), size_t(Path.size()));
+
+    // The child only makes system calls: it speaks as nobody and reports 0 when
+    // the first copy hangs up on it.
+    const pid_t Child = ::fork();
+    QVERIFY(Child >= 0);
+    if (Child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) != 0)
+            ::_exit(11);
+        const timeval Patience{3, 0};
+        ::setsockopt(Fd, SOL_SOCKET, SO_RCVTIMEO, &Patience, sizeof(Patience));
+        ::send(Fd, RaiseLine, sizeof(RaiseLine) - 1, MSG_NOSIGNAL);
+        char C;
+        const ssize_t N = ::recv(Fd, &C, 1, 0);
+        ::_exit(N == 0 || (N < 0 && errno == ECONNRESET) ? 0 : 12);
+    }
+    int Status = -1;
+    // Reaped once only, so not inside a retrying check.
+    pid_t Reaped = 0;
+    for (int I = 0; I < 200 && Reaped == 0; ++I) {
+        Reaped = ::waitpid(Child, &Status, WNOHANG);
+        if (Reaped == 0)
+            QTest::qWait(50);
+    }
+    QCOMPARE(Reaped, Child);
+    QVERIFY(WIFEXITED(Status));
+    QCOMPARE(WEXITSTATUS(Status), 0);
+    QTest::qWait(100);
+    QCOMPARE(Raised.count(), 0);
+#else
+    QSKIP("Peer credentials are checked on Unix");
 #endif
 }
 
