@@ -1,7 +1,8 @@
 #!/bin/sh
 # Start-up to first shown window, Citomat against a minimal Qt Widgets program,
 # both with --quit-after-start, in one run: mean wall time over N starts and the
-# peak resident memory. Uses a fresh per-user folder so no user file is touched.
+# peak resident memory. Uses a fresh per-user folder so no user file is touched,
+# and a runtime folder of its own so that a copy the user runs cannot refuse it.
 #   bench/startup.sh [BUILD_DIR] [N]
 set -eu
 BUILD=${1:-build}
@@ -12,6 +13,8 @@ trap 'rm -rf "$WORK"' EXIT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Treat the build folder as the install place so that the files go to $APPDATA.
 export PROGRAMFILES="$(cd "$BIN" && pwd)" APPDATA="$WORK/config"
+mkdir -m 700 "$WORK/run"
+export XDG_RUNTIME_DIR="$WORK/run"
 
 measure() {
     total=0

@@ -5,15 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -24,15 +25,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include "base/MessageSink.h"
 #include "files/SettingsFile.h"
+#include "program/RuntimeFolder.h"
 #include "program/SettingsModule.h"
 #include "program/SingleInstance.h"
 #include "support/FakePlatform.h"
@@ -51,6 +57,10 @@ const QString AlreadyRunning =
 // Set in the copy of this executable that a test starts as a second program.
 const char* const SecondCopyVar = "CITOMAT_TST_SECOND_COPY";
 const char* const StartedMark = "second copy started";
+// Set in copies that a test starts together: each waits for the word to go.
+const char* const RacingCopyVar = "CITOMAT_TST_RACING_COPY";
+// Set when the racing copy that runs should also start a long-lived program.
+const char* const HelperVar = "CITOMAT_TST_START_HELPER";
 
 // A window set up as the main window sets its topics.
 struct MenuWindowProbe : MenuWindow {
@@ -140,6 +150,91 @@ QStringList MenuTexts(const QMenu* Menu) {
     std::exit(3);
 }
 
+// A start that races others: says it is ready, waits for the word, makes the
+// program's first module and, when that lets it run, says so and holds the claim
+// until its input ends.
+[[noreturn]] void RunAsRacingCopy() {
+    char Line[64];
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (!std::fgets(Line, sizeof(Line), stdin))
+        std::exit(4);
+    {
+        ProgramModule Module; // a refused start ends in here
+        qint64 Helper = 0;
+        // As the program starts a browser or an editor, which may outlive it.
+        if (qEnvironmentVariableIsSet(HelperVar) &&
+            !QProcess::startDetached(u"sleep"_s, {u"60"_s}, QString(), &Helper))
+            std::exit(5);
+        std::printf("running %lld\n", Helper);
+        std::fflush(stdout);
+        while (std::fgets(Line, sizeof(Line), stdin)) {
+        }
+    }
+    std::exit(3);
+}
+
+#ifdef Q_OS_UNIX
+// A connection to a claim's socket as any process of this user could open it.
+int ConnectTo(const QString& Path) {
+    const QByteArray Native = QFile::encodeName(Path);
+    sockaddr_un Addr{};
+    Addr.sun_family = AF_UNIX;
+    if (size_t(Native.size()) >= sizeof(Addr.sun_path))
+        return -1;
+    std::memcpy(Addr.sun_path, Native.constData(), size_t(Native.size()));
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (Fd >= 0 && ::connect(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) != 0) {
+        ::close(Fd);
+        return -1;
+    }
+    return Fd;
+}
+
+// What a copy that crashed leaves behind: a socket file nobody listens on.
+bool LeaveStaleSocket(const QString& Path) {
+    const QByteArray Native = QFile::encodeName(Path);
+    sockaddr_un Addr{};
+    Addr.sun_family = AF_UNIX;
+    std::memcpy(Addr.sun_path, Native.constData(), size_t(Native.size()));
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool Bound = ::bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) == 0;
+    ::close(Fd);
+    return Bound && QFile::exists(Path);
+}
+
+constexpr char RaiseLine[] = "raise\n";
+
+// True once the other end has closed the connection.
+bool PeerClosed(int Fd) {
+    char C;
+    const ssize_t N = ::recv(Fd, &C, 1, MSG_DONTWAIT);
+    return N == 0 || (N < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+#endif
+
+// Points the claims of this process, and of the copies it starts, at a runtime
+// folder for as long as it lives.
+class RuntimeDirScope {
+public:
+    explicit RuntimeDirScope(const QString& Dir)
+        : FOld(qgetenv("XDG_RUNTIME_DIR")), FHadOld(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Dir));
+    }
+    ~RuntimeDirScope() {
+        if (FHadOld)
+            qputenv("XDG_RUNTIME_DIR", FOld);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    RuntimeDirScope(const RuntimeDirScope&) = delete;
+    RuntimeDirScope& operator=(const RuntimeDirScope&) = delete;
+
+private:
+    QByteArray FOld;
+    bool FHadOld;
+};
+
 } // namespace
 
 class TestBasewindows : public QObject {
@@ -149,9 +244,12 @@ public:
     TestBasewindows() {
         if (qEnvironmentVariableIsSet(SecondCopyVar))
             RunAsSecondCopy();
+        if (qEnvironmentVariableIsSet(RacingCopyVar))
+            RunAsRacingCopy();
     }
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void menuEntries();
@@ -174,15 +272,35 @@ private slots:
 
     void nameRules_data();
     void nameRules();
+    void sessions_data();
+    void sessions();
+    void runtimeFolderChoice_data();
+    void runtimeFolderChoice();
     void secondClaimIsRefusedAndRaisesTheFirst();
+    void otherRuntimeFolderRunsAlongside();
     void staleNameIsRecovered();
     void strayDataIsIgnored();
+    void anotherUserIsNotHeard();
     void raiseBringsBackTheActiveWindow();
     void moduleRefusesWhileAnotherCopyRuns();
     void modulesOfOneProcessShareTheClaim();
     void realSecondStart_data();
     void realSecondStart();
+    void simultaneousStartsLeaveOneCopy_data();
+    void simultaneousStartsLeaveOneCopy();
+    void killedCopyDoesNotBlockTheNext();
+
+private:
+    // This run's own runtime folder: no claim of a test meets a copy the user runs.
+    QTemporaryDir FRuntime;
+    std::unique_ptr<RuntimeDirScope> FRuntimeScope;
 };
+
+void TestBasewindows::initTestCase() {
+    QVERIFY(FRuntime.isValid());
+    FRuntimeScope = std::make_unique<RuntimeDirScope>(FRuntime.path());
+    QVERIFY(RuntimeFolder::IsPrivate(FRuntime.path()));
+}
 
 void TestBasewindows::cleanup() {
     delete HelpWindow::Instance();
@@ -446,35 +564,168 @@ void TestBasewindows::helpLinks() {
 void TestBasewindows::nameRules_data() {
     QTest::addColumn<QString>("ExeA");
     QTest::addColumn<QString>("UserA");
+    QTest::addColumn<QString>("SessionA");
     QTest::addColumn<QString>("ExeB");
     QTest::addColumn<QString>("UserB");
+    QTest::addColumn<QString>("SessionB");
     QTest::addColumn<bool>("Same");
+    const QString X0 = u"x11::0"_s;
     QTest::newRow("the same file in two folders")
-        << u"/opt/a/citomat"_s << u"ann"_s << u"/home/ann/citomat"_s << u"ann"_s << true;
+        << u"/opt/a/citomat"_s << u"ann"_s << X0 << u"/home/ann/citomat"_s << u"ann"_s << X0
+        << true;
     QTest::newRow("only the part before the first full stop counts")
-        << u"/x/Citomat.exe"_s << u"ann"_s << u"/x/Citomat.old.exe"_s << u"ann"_s << true;
+        << u"/x/Citomat.exe"_s << u"ann"_s << X0 << u"/x/Citomat.old.exe"_s << u"ann"_s << X0
+        << true;
     QTest::newRow("letter case after the first letter does not count")
-        << u"/x/Citomat"_s << u"ann"_s << u"/x/CITOMAT"_s << u"ann"_s << true;
+        << u"/x/Citomat"_s << u"ann"_s << X0 << u"/x/CITOMAT"_s << u"ann"_s << X0 << true;
     QTest::newRow("another file name is another program")
-        << u"/x/citomat"_s << u"ann"_s << u"/x/citomat2"_s << u"ann"_s << false;
-    QTest::newRow("another user") << u"/x/citomat"_s << u"ann"_s << u"/x/citomat"_s << u"bob"_s
-                                  << false;
+        << u"/x/citomat"_s << u"ann"_s << X0 << u"/x/citomat2"_s << u"ann"_s << X0 << false;
+    QTest::newRow("another user") << u"/x/citomat"_s << u"ann"_s << X0 << u"/x/citomat"_s
+                                  << u"bob"_s << X0 << false;
+    QTest::newRow("another desktop session")
+        << u"/x/citomat"_s << u"ann"_s << X0 << u"/x/citomat"_s << u"ann"_s << u"x11::1"_s << false;
     QTest::newRow("names that differ only in unusual characters")
-        << u"/x/cit\u00f6mat"_s << u"ann"_s << u"/x/cit\u00e9mat"_s << u"ann"_s << false;
+        << u"/x/cit\u00f6mat"_s << u"ann"_s << QString() << u"/x/cit\u00e9mat"_s << u"ann"_s
+        << QString() << false;
+    QTest::newRow("a very long file name")
+        << u"/x/"_s + QString(200, u'c') << u"ann"_s << X0 << u"/x/"_s + QString(201, u'c')
+        << u"ann"_s << X0 << false;
 }
 
 void TestBasewindows::nameRules() {
     QFETCH(QString, ExeA);
     QFETCH(QString, UserA);
+    QFETCH(QString, SessionA);
     QFETCH(QString, ExeB);
     QFETCH(QString, UserB);
+    QFETCH(QString, SessionB);
     QFETCH(bool, Same);
-    const QString A = SingleInstance::NameFor(ExeA, UserA);
-    const QString B = SingleInstance::NameFor(ExeB, UserB);
+    const QString A = SingleInstance::NameFor(ExeA, UserA, SessionA);
+    const QString B = SingleInstance::NameFor(ExeB, UserB, SessionB);
     QCOMPARE(A == B, Same);
-    // The name becomes a file name: nothing that a path would take apart.
-    static const QRegularExpression Plain(u"^[A-Za-z0-9_-]{1,80}$"_s);
+    // The name becomes a file name in the runtime folder: plain, and short enough
+    // for a socket address there.
+    static const QRegularExpression Plain(u"^[A-Za-z0-9_-]{1,48}$"_s);
     QVERIFY2(Plain.match(A).hasMatch(), qPrintable(A));
+}
+
+void TestBasewindows::sessions_data() {
+    // Environments as WAYLAND_DISPLAY, DISPLAY and XDG_SESSION_ID, separated by "|".
+    QTest::addColumn<QString>("EnvA");
+    QTest::addColumn<QString>("EnvB");
+    QTest::addColumn<bool>("Same");
+    QTest::newRow("two screens of one display") << u"|:0|"_s << u"|:0.1|"_s << true;
+    QTest::newRow("the local display with or without its host")
+        << u"|:0|"_s << u"|unix:0|"_s << true;
+    QTest::newRow("two displays") << u"|:0|"_s << u"|:1|"_s << false;
+    QTest::newRow("a forwarded display is not the local one")
+        << u"|localhost:10.0|"_s << u"|:10|"_s << false;
+    QTest::newRow("the login session does not split a display") << u"|:0|3"_s << u"|:0|4"_s << true;
+    QTest::newRow("Wayland decides over its X server")
+        << u"wayland-0|:0|"_s << u"wayland-0|:1|"_s << true;
+    QTest::newRow("two Wayland displays") << u"wayland-0||"_s << u"wayland-1||"_s << false;
+    QTest::newRow("no display: the login session") << u"||3"_s << u"||4"_s << false;
+    QTest::newRow("nothing at all") << u"||"_s << u"||"_s << true;
+}
+
+void TestBasewindows::sessions() {
+    QFETCH(QString, EnvA);
+    QFETCH(QString, EnvB);
+    QFETCH(bool, Same);
+    const auto Session = [](const QString& Spec) {
+        const QStringList Parts = Spec.split(u'|');
+        QProcessEnvironment Env;
+        const QStringList Names{u"WAYLAND_DISPLAY"_s, u"DISPLAY"_s, u"XDG_SESSION_ID"_s};
+        for (int I = 0; I < Names.size(); ++I)
+            if (!Parts.value(I).isEmpty())
+                Env.insert(Names.at(I), Parts.value(I));
+        return SingleInstance::SessionFor(Env);
+    };
+    const QString A = Session(EnvA);
+    QCOMPARE(A == Session(EnvB), Same);
+    QCOMPARE(A.isEmpty(), EnvA == u"||"_s);
+}
+
+void TestBasewindows::runtimeFolderChoice_data() {
+    QTest::addColumn<QString>("Runtime"); // "private", "open", "foreign", "relative" or none
+    QTest::addColumn<bool>("ForeignFallback");
+    QTest::addColumn<QString>("Expected"); // "runtime", "fallback" or none
+    QTest::newRow("the user's private runtime folder") << u"private"_s << false << u"runtime"_s;
+    QTest::newRow("a runtime folder open to others") << u"open"_s << false << u"fallback"_s;
+    QTest::newRow("a runtime folder of another user") << u"foreign"_s << false << u"fallback"_s;
+    QTest::newRow("a relative runtime folder") << u"relative"_s << false << u"fallback"_s;
+    QTest::newRow("no runtime folder") << QString() << false << u"fallback"_s;
+    QTest::newRow("a fallback of another user is not used") << QString() << true << QString();
+}
+
+void TestBasewindows::runtimeFolderChoice() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, Runtime);
+    QFETCH(bool, ForeignFallback);
+    QFETCH(QString, Expected);
+    const bool Root = ::geteuid() == 0;
+    if ((Runtime == u"foreign"_s || ForeignFallback) && !Root)
+        QSKIP("Giving a folder to another user needs root");
+
+    QTemporaryDir Work;
+    QVERIFY(Work.isValid());
+    const QString RuntimeDir = Work.filePath(u"run"_s);
+    QVERIFY(QDir().mkpath(RuntimeDir));
+    const QByteArray RuntimeNative = QFile::encodeName(RuntimeDir);
+    QCOMPARE(::chmod(RuntimeNative.constData(), Runtime == u"open"_s ? 0755 : 0700), 0);
+    if (Runtime == u"foreign"_s)
+        QCOMPARE(::chown(RuntimeNative.constData(), 65534, 65534), 0);
+
+    const QString OldCache = qEnvironmentVariable("XDG_CACHE_HOME");
+    const bool HadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Work.filePath(u"cache"_s)));
+    const QString Fallback = RuntimeFolder::FallbackPath();
+    QVERIFY(Fallback.startsWith(Work.filePath(u"cache/"_s)));
+    if (ForeignFallback) {
+        // Put there by someone else, looking just right otherwise.
+        QVERIFY(QDir().mkpath(Fallback));
+        QCOMPARE(::chmod(QFile::encodeName(Fallback).constData(), 0700), 0);
+        QCOMPARE(::chown(QFile::encodeName(Fallback).constData(), 65534, 65534), 0);
+    }
+
+    QString Found;
+    QString Problem;
+    {
+        const RuntimeDirScope Scope(Runtime.isEmpty()          ? QString()
+                                    : Runtime == u"relative"_s ? u"run"_s
+                                                               : RuntimeDir);
+        if (Runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        Found = RuntimeFolder::Find(&Problem);
+        if (Expected.isEmpty()) {
+            // Nowhere safe to meet: the start is not refused, and claims nothing.
+            SingleInstance Claim;
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^Single-instance check unavailable: "_s));
+            QVERIFY(Claim.Claim(UniqueName("nowhere")));
+            QVERIFY(!Claim.IsPrimary());
+        }
+    }
+    if (HadCache)
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(OldCache));
+    else
+        qunsetenv("XDG_CACHE_HOME");
+
+    if (Expected == u"runtime"_s) {
+        QCOMPARE(Found, RuntimeDir);
+    } else if (Expected == u"fallback"_s) {
+        QCOMPARE(Found, Fallback);
+        struct stat St {};
+        QCOMPARE(::lstat(QFile::encodeName(Fallback).constData(), &St), 0);
+        QCOMPARE(St.st_mode & 0777, 0700u);
+        QCOMPARE(St.st_uid, ::geteuid());
+    } else {
+        QVERIFY(Found.isEmpty());
+        QVERIFY2(Problem.contains(Fallback), qPrintable(Problem));
+    }
+#else
+    QSKIP("Folder owners and modes are checked on Unix");
+#endif
 }
 
 void TestBasewindows::secondClaimIsRefusedAndRaisesTheFirst() {
@@ -497,20 +748,36 @@ void TestBasewindows::secondClaimIsRefusedAndRaisesTheFirst() {
     QCOMPARE(Raised.count(), 1);
 }
 
+void TestBasewindows::otherRuntimeFolderRunsAlongside() {
+    // The same program, user and display, seen from two logins with their own
+    // runtime folders.
+    const QString Name = UniqueName("elsewhere");
+    SingleInstance Here;
+    QSignalSpy RaisedHere(&Here, &SingleInstance::RaiseRequested);
+    QVERIFY(Here.Claim(Name));
+
+    QTemporaryDir OtherFolder;
+    QVERIFY(OtherFolder.isValid());
+    const RuntimeDirScope Scope(OtherFolder.path());
+    SingleInstance There;
+    QSignalSpy RaisedThere(&There, &SingleInstance::RaiseRequested);
+    QVERIFY(There.Claim(Name));
+    QVERIFY(There.IsPrimary());
+    QVERIFY(Here.IsPrimary());
+
+    SingleInstance Later;
+    QVERIFY(!Later.Claim(Name));
+    QVERIFY(Later.RequestRaise());
+    QTRY_COMPARE(RaisedThere.count(), 1);
+    QCOMPARE(RaisedHere.count(), 0);
+}
+
 void TestBasewindows::staleNameIsRecovered() {
 #ifdef Q_OS_UNIX
-    // What a copy that crashed leaves behind: a socket file nobody listens on.
     const QString Name = UniqueName("stale");
-    const QByteArray Path = QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + u'/' + Name);
-    sockaddr_un Addr{};
-    Addr.sun_family = AF_UNIX;
-    QVERIFY(size_t(Path.size()) < sizeof(Addr.sun_path));
-    std::memcpy(Addr.sun_path, Path.constData(), size_t(Path.size()));
-    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    QVERIFY(Fd >= 0);
-    QCOMPARE(::bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)), 0);
-    ::close(Fd);
-    QVERIFY(QFile::exists(QFile::decodeName(Path)));
+    const QString Path = SingleInstance::SocketPathFor(Name);
+    QVERIFY(Path.startsWith(FRuntime.path() + u'/'));
+    QVERIFY(LeaveStaleSocket(Path));
 
     SingleInstance First;
     QSignalSpy Raised(&First, &SingleInstance::RaiseRequested);
@@ -527,24 +794,82 @@ void TestBasewindows::staleNameIsRecovered() {
 }
 
 void TestBasewindows::strayDataIsIgnored() {
+#ifdef Q_OS_UNIX
     const QString Name = UniqueName("stray");
     SingleInstance First;
     QSignalSpy Raised(&First, &SingleInstance::RaiseRequested);
     QVERIFY(First.Claim(Name));
 
-    QLocalSocket Stray;
-    Stray.connectToServer(Name);
-    QVERIFY(Stray.waitForConnected(2000));
-    Stray.write(QByteArray(4096, 'x'));
-    Stray.write("raisex\nRAISE\n");
-    Stray.flush();
-    QTRY_COMPARE(Stray.state(), QLocalSocket::UnconnectedState); // dropped
+    const int Stray = ConnectTo(SingleInstance::SocketPathFor(Name));
+    QVERIFY(Stray >= 0);
+    const QByteArray Junk = QByteArray(4096, 'x') + "raisex\nRAISE\n";
+    ::send(Stray, Junk.constData(), size_t(Junk.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    QTRY_VERIFY(PeerClosed(Stray)); // dropped
+    ::close(Stray);
     QCOMPARE(Raised.count(), 0);
 
     SingleInstance Second;
     QVERIFY(!Second.Claim(Name));
     QVERIFY(Second.RequestRaise());
     QTRY_COMPARE(Raised.count(), 1);
+#else
+    QSKIP("Raw socket access is written for Unix");
+#endif
+}
+
+void TestBasewindows::anotherUserIsNotHeard() {
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        QSKIP("Speaking as another user needs root");
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const RuntimeDirScope Scope(Folder.path());
+    const QString Name = UniqueName("foreign");
+    SingleInstance First;
+    QSignalSpy Raised(&First, &SingleInstance::RaiseRequested);
+    QVERIFY(First.Claim(Name));
+
+    // Opened up after the claim, as a careless change of modes would.
+    const QByteArray Path = QFile::encodeName(SingleInstance::SocketPathFor(Name));
+    QCOMPARE(::chmod(QFile::encodeName(Folder.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(Path.constData(), 0777), 0);
+    sockaddr_un Addr{};
+    Addr.sun_family = AF_UNIX;
+    std::memcpy(Addr.sun_path, Path.constData(), size_t(Path.size()));
+
+    // The child only makes system calls: it speaks as nobody and reports 0 when
+    // the first copy hangs up on it.
+    const pid_t Child = ::fork();
+    QVERIFY(Child >= 0);
+    if (Child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) != 0)
+            ::_exit(11);
+        const timeval Patience{3, 0};
+        ::setsockopt(Fd, SOL_SOCKET, SO_RCVTIMEO, &Patience, sizeof(Patience));
+        ::send(Fd, RaiseLine, sizeof(RaiseLine) - 1, MSG_NOSIGNAL);
+        char C;
+        const ssize_t N = ::recv(Fd, &C, 1, 0);
+        ::_exit(N == 0 || (N < 0 && errno == ECONNRESET) ? 0 : 12);
+    }
+    int Status = -1;
+    // Reaped once only, so not inside a retrying check.
+    pid_t Reaped = 0;
+    for (int I = 0; I < 200 && Reaped == 0; ++I) {
+        Reaped = ::waitpid(Child, &Status, WNOHANG);
+        if (Reaped == 0)
+            QTest::qWait(50);
+    }
+    QCOMPARE(Reaped, Child);
+    QVERIFY(WIFEXITED(Status));
+    QCOMPARE(WEXITSTATUS(Status), 0);
+    QTest::qWait(100);
+    QCOMPARE(Raised.count(), 0);
+#else
+    QSKIP("Peer credentials are checked on Unix");
+#endif
 }
 
 void TestBasewindows::raiseBringsBackTheActiveWindow() {
@@ -672,6 +997,124 @@ void TestBasewindows::realSecondStart() {
         QTRY_VERIFY(!W.isMinimized());
     }
     QVERIFY(Messages.Entries.isEmpty()); // the first copy says nothing
+}
+
+void TestBasewindows::simultaneousStartsLeaveOneCopy_data() {
+    QTest::addColumn<bool>("Stale");
+    QTest::newRow("a clean runtime folder") << false;
+    QTest::newRow("a socket left by a crashed copy") << true;
+}
+
+void TestBasewindows::simultaneousStartsLeaveOneCopy() {
+#ifdef Q_OS_UNIX
+    QFETCH(bool, Stale);
+    // The starts meet in a runtime folder of their own.
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const RuntimeDirScope Scope(Folder.path());
+    if (Stale)
+        QVERIFY(LeaveStaleSocket(SingleInstance::SocketPathFor(SingleInstance::DefaultName())));
+
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QString::fromLatin1(RacingCopyVar), u"1"_s);
+    constexpr int Copies = 4;
+    std::vector<std::unique_ptr<QProcess>> Starts;
+    for (int I = 0; I < Copies; ++I) {
+        Starts.push_back(std::make_unique<QProcess>());
+        Starts.back()->setProcessEnvironment(Env);
+        Starts.back()->start(QCoreApplication::applicationFilePath(), {});
+    }
+    for (auto& P : Starts) {
+        QVERIFY(P->waitForStarted(30000));
+        while (!P->canReadLine())
+            QVERIFY2(P->waitForReadyRead(30000), P->readAllStandardError().constData());
+        QCOMPARE(P->readLine(), QByteArray("ready\n"));
+    }
+    // The word reaches every copy within the same moment.
+    for (auto& P : Starts)
+        P->write("go\n");
+    for (auto& P : Starts)
+        P->waitForBytesWritten(5000);
+
+    // The refused ones end by themselves; the one that runs holds on.
+    QProcess* Running = nullptr;
+    int Refused = 0;
+    QDeadlineTimer Deadline(60000);
+    while (Refused + (Running ? 1 : 0) < Copies && !Deadline.hasExpired()) {
+        for (auto& P : Starts) {
+            if (P.get() == Running || P->property("counted").toBool())
+                continue;
+            if (P->state() == QProcess::NotRunning) {
+                QCOMPARE(P->exitCode(), 0);
+                QVERIFY(P->readAllStandardError().contains(AlreadyRunning.toUtf8()));
+                P->setProperty("counted", true);
+                ++Refused;
+            } else if (P->canReadLine() || P->waitForReadyRead(10)) {
+                if (P->canReadLine()) {
+                    QVERIFY2(!Running, "two copies run at once");
+                    QVERIFY(P->readLine().startsWith("running"));
+                    Running = P.get();
+                }
+            }
+        }
+    }
+    QVERIFY(Running);
+    QCOMPARE(Refused, Copies - 1);
+    Running->closeWriteChannel();
+    QVERIFY(Running->waitForFinished(30000));
+    QCOMPARE(Running->exitCode(), 3);
+    // The copy that ran leaves nothing in the way of the next.
+    QVERIFY(!QFile::exists(SingleInstance::SocketPathFor(SingleInstance::DefaultName())));
+#else
+    QSKIP("Written for Unix processes");
+#endif
+}
+
+void TestBasewindows::killedCopyDoesNotBlockTheNext() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    const RuntimeDirScope Scope(Folder.path());
+    const QString Name = SingleInstance::DefaultName();
+
+    // A copy that has started a program of its own, then is killed.
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QString::fromLatin1(RacingCopyVar), u"1"_s);
+    Env.insert(QString::fromLatin1(HelperVar), u"1"_s);
+    QProcess Copy;
+    Copy.setProcessEnvironment(Env);
+    Copy.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(Copy.waitForStarted(30000));
+    Copy.write("go\n");
+    QByteArray Said;
+    while (!Said.contains("running ")) {
+        QVERIFY2(Copy.waitForReadyRead(30000), Copy.readAllStandardError().constData());
+        Said += Copy.readAll();
+    }
+    const qint64 Helper = Said.mid(Said.indexOf("running ") + 8).trimmed().toLongLong();
+    QVERIFY(Helper > 0);
+    {
+        SingleInstance WhileItRuns;
+        QVERIFY(!WhileItRuns.Claim(Name));
+    }
+    Copy.kill();
+    QVERIFY(Copy.waitForFinished(30000));
+    QVERIFY(QFile::exists(SingleInstance::SocketPathFor(Name))); // left behind
+
+    SingleInstance Next;
+    QSignalSpy Raised(&Next, &SingleInstance::RaiseRequested);
+    const bool Claimed = Next.Claim(Name);
+    const bool Primary = Next.IsPrimary();
+    ::kill(pid_t(Helper), SIGKILL);
+    QVERIFY(Claimed);
+    QVERIFY2(Primary, "the killed copy's program keeps the claim");
+    SingleInstance Later;
+    QVERIFY(!Later.Claim(Name));
+    QVERIFY(Later.RequestRaise());
+    QTRY_COMPARE(Raised.count(), 1);
+#else
+    QSKIP("Written for Unix processes");
+#endif
 }
 
 QTEST_MAIN(TestBasewindows)
