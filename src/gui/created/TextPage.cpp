@@ -23,13 +23,14 @@
 #include "base/Translation.h"
 #include "files/WholeFile.h"
 #include "widgets/ExactTextEdit.h"
+#include "widgets/PaletteIcon.h"
 
 using namespace Qt::StringLiterals;
 
 TextPage::TextPage(QWidget* Parent) : QFrame(Parent) {
     for (const char* Name :
          {"undo", "cut", "copy", "pastememo", "clear", "selectall", "save", "open"})
-        ToolbarImages.append(QIcon(u":/icons/"_s + QString::fromLatin1(Name) + u".svg"_s));
+        ToolbarImages.append(PaletteIcon(QString::fromLatin1(Name)));
 
     P_Top = new QWidget(this);
     P_Top->setObjectName(u"P_Top"_s);

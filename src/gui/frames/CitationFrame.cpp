@@ -34,6 +34,7 @@
 #include "text/WikiDate.h"
 #include "widgets/AuthorGrid.h"
 #include "widgets/DesktopOpen.h"
+#include "widgets/PaletteIcon.h"
 #include "widgets/RequiredLineEdit.h"
 
 using namespace Qt::StringLiterals;
@@ -143,7 +144,7 @@ CitationFrame::CitationFrame(CiteKind Kind, QWidget* Parent) : QFrame(Parent), F
     SB_ToLink = new QToolButton(this);
     SB_ToLink->setObjectName(u"SB_ToLink"_s);
     SB_ToLink->setFocusPolicy(Qt::NoFocus);
-    SB_ToLink->setIcon(QIcon(u":/icons/tolink.svg"_s));
+    SB_ToLink->setIcon(PaletteIcon(u"tolink"_s));
     SB_ToLink->setIconSize(QSize(16, 16));
     SB_ToLink->setToolTip(tr_("Copy First/Last or Author to Link"));
     SB_ToLink->setAccessibleName(SB_ToLink->toolTip());
@@ -244,7 +245,7 @@ void CitationFrame::AddButtonAfter(const QString& Label, QWidget* Button) {
 QPushButton* CitationFrame::NewDateButton(const char* Name, QLineEdit* Box) {
     auto* B = new QPushButton(this);
     B->setObjectName(QString::fromLatin1(Name));
-    B->setIcon(QIcon(u":/icons/today.svg"_s));
+    B->setIcon(PaletteIcon(u"today"_s));
     B->setIconSize(QSize(16, 16));
     B->setToolTip(tr_("Write today's date"));
     B->setAccessibleName(B->toolTip());

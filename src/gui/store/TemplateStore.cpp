@@ -21,6 +21,7 @@
 #include "text/TextActions.h"
 #include "text/TextUtil.h"
 #include "widgets/DesktopOpen.h"
+#include "widgets/PaletteIcon.h"
 #include "widgets/RequiredLineEdit.h"
 
 using namespace Qt::StringLiterals;
@@ -180,7 +181,10 @@ void TemplateStore::SetLang(int V) {
             const bool Enabled =
                 !WrittenName(Rec.Values().at(I)).isEmpty() && Rec.Writes(List.Label(I));
             C->setEnabled(Enabled);
-            if (auto* E = qobject_cast<QLineEdit*>(C))
+            // A required box keeps its mark while it is empty.
+            if (auto* R = qobject_cast<RequiredLineEdit*>(C))
+                R->ValidNoMess();
+            else if (auto* E = qobject_cast<QLineEdit*>(C))
                 SetEditBackground(E, Enabled ? WindowColor() : ButtonFaceColor());
         }
     }
@@ -222,7 +226,7 @@ void TemplateStore::CreateActions() {
     for (const FieldDef& D : Defs) {
         auto* A = new QAction(this);
         A->setObjectName(QString::fromLatin1(D.Name));
-        A->setIcon(QIcon(u":/icons/"_s + QString::fromLatin1(D.Icon) + u".svg"_s));
+        A->setIcon(PaletteIcon(QString::fromLatin1(D.Icon)));
         A->setText(tr_(D.Caption));
         A->setToolTip(tr_(D.Caption) + u'\n' + tr_(D.Remark));
         connect(A, &QAction::triggered, this, D.Handler);

@@ -24,7 +24,15 @@ bool IsTransientFocusReason(Qt::FocusReason Reason) {
 } // namespace
 
 QColor RequiredEmptyColor() {
-    return QColor(248, 191, 174);
+    // The palette's base with a warm red over it: salmon (248, 191, 174) on a
+    // white base, a dark red-brown on a dark one, where light text stays
+    // readable.
+    const QColor Base = WindowColor();
+    const QColor Tint(235, 72, 24);
+    constexpr float Over = 0.35f;
+    auto Mix = [&](int B, int T) { return qRound(B * (1 - Over) + T * Over); };
+    return QColor(Mix(Base.red(), Tint.red()), Mix(Base.green(), Tint.green()),
+                  Mix(Base.blue(), Tint.blue()));
 }
 
 QColor WindowColor() {
@@ -125,7 +133,9 @@ void RequiredLineEdit::focusOutEvent(QFocusEvent* Event) {
 void RequiredLineEdit::changeEvent(QEvent* Event) {
     // Also raised when a parent is enabled or disabled, which changes this box's
     // own enabled state without a call to SetEnabled.
-    if (Event->type() == QEvent::EnabledChange)
+    // A new palette (a dark theme chosen while the program runs) brings new
+    // colours for every state.
+    if (Event->type() == QEvent::EnabledChange || Event->type() == QEvent::ApplicationPaletteChange)
         ValidNoMess();
     QLineEdit::changeEvent(Event);
 }

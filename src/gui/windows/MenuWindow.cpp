@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/Translation.h"
+#include "widgets/PaletteIcon.h"
 #include "windows/HelpWindow.h"
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ MenuWindow::MenuWindow(QWidget* Parent) : BaseWindow(Parent) {
 
     MI_File = MainMenu1->addMenu(tr_("File"));
     MI_File->setObjectName(u"MI_File"_s);
-    MI_F_Exit = new QAction(QIcon(u":/icons/exit.svg"_s), tr_("Exit"), this);
+    MI_F_Exit = new QAction(PaletteIcon(u"exit"_s), tr_("Exit"), this);
     MI_F_Exit->setObjectName(u"MI_F_Exit"_s);
     MI_F_Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     MI_File->addAction(MI_F_Exit);
@@ -42,7 +43,7 @@ MenuWindow::MenuWindow(QWidget* Parent) : BaseWindow(Parent) {
     MI_Help->setObjectName(u"MI_Help"_s);
     MI_H_Introduction = new QAction(tr_("Introduction"), this);
     MI_H_Introduction->setObjectName(u"MI_H_Introduction"_s);
-    MI_H_Help = new QAction(QIcon(u":/icons/help.svg"_s), tr_("Contextual Help"), this);
+    MI_H_Help = new QAction(PaletteIcon(u"help"_s), tr_("Contextual Help"), this);
     MI_H_Help->setObjectName(u"MI_H_Help"_s);
     MI_H_Help->setShortcut(QKeySequence(Qt::Key_F1));
     MI_H_Sep1 = new QAction(this);

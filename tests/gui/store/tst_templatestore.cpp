@@ -230,8 +230,8 @@ void TestTemplatestore::enablingPass() {
     Store.SetLang(0);
     QVERIFY(Url->isEnabled() && BookTitle->isEnabled() && Month->isEnabled());
     QCOMPARE(EditBackground(BookTitle), WindowColor());
-    // The enabling pass paints over the required box's own colour.
-    QCOMPARE(EditBackground(Url), WindowColor());
+    // An empty required box keeps its mark through the enabling pass.
+    QCOMPARE(EditBackground(Url), RequiredEmptyColor());
 
     Store.SetLang(1);
     QCOMPARE(Store.Lang(), 1);

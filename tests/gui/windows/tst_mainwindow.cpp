@@ -37,6 +37,8 @@
 #include "widgets/Mnemonics.h"
 #include "widgets/RequiredLineEdit.h"
 #include "windows/MainWindow.h"
+#include <QImage>
+#include <QPalette>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +101,8 @@ private slots:
     void commandKeys_data();
     void commandKeys();
     void mnemonicsAndNames();
+    void paletteColours_data();
+    void paletteColours();
 
 private:
     QList<QUrl> FOpened;
@@ -488,4 +492,50 @@ void TestMainwindow::mnemonicsAndNames() {
             !A->text(QAccessible::Name).trimmed().isEmpty(),
             qPrintable(W->objectName() + u' ' + QString::fromLatin1(W->metaObject()->className())));
     }
+}
+
+void TestMainwindow::paletteColours_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+}
+
+// Required boxes are marked from the start in a colour of the palette's kind,
+// and the stroke icons stand out from the window's colour.
+void TestMainwindow::paletteColours() {
+    QFETCH(bool, dark);
+    const QPalette Before = QApplication::palette();
+    QPalette Pal = Before;
+    if (dark) {
+        Pal.setColor(QPalette::Window, QColor(0x23, 0x26, 0x29));
+        Pal.setColor(QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
+        Pal.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+        Pal.setColor(QPalette::Text, QColor(0xef, 0xf0, 0xf1));
+        Pal.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3b));
+    }
+    QApplication::setPalette(Pal);
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    const QColor Base = Pal.color(QPalette::Base);
+    const auto* Title = Window.FrCiteWeb->findChild<QLineEdit*>(u"E_title"_s);
+    const QColor Marked = Title->palette().color(QPalette::Base);
+    QVERIFY2(Marked != Base, qPrintable(Marked.name()));
+    QVERIFY(Marked.red() > Marked.green() + 40); // reddish
+    QCOMPARE(Marked.lightness() < 128, dark);    // of the palette's kind
+    QCOMPARE(Marked, RequiredEmptyColor());
+
+    const QColor Ground = Pal.color(QPalette::Window);
+    const QImage Icon = Store.A_LoCase->icon().pixmap(16, 16).toImage();
+    int Strongest = 0;
+    for (int Y = 0; Y < Icon.height(); ++Y)
+        for (int X = 0; X < Icon.width(); ++X)
+            if (qAlpha(Icon.pixel(X, Y)) > 200)
+                Strongest = qMax(Strongest,
+                                 qAbs(QColor(Icon.pixel(X, Y)).lightness() - Ground.lightness()));
+    QApplication::setPalette(Before);
+    QVERIFY2(Strongest > 100, qPrintable(QString::number(Strongest)));
 }

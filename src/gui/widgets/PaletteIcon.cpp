@@ -1,0 +1,100 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/PaletteIcon.h"
+
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmapCache>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Lightness (0-255) at or below which a stroke counts as dark.
+constexpr int DarkStroke = 110;
+
+class PaletteIconEngine : public QIconEngine {
+public:
+    explicit PaletteIconEngine(const QString& Name)
+        : FName(Name), FIcon(u":/icons/"_s + Name + u".svg"_s) {}
+
+    QIconEngine* clone() const override { return new PaletteIconEngine(FName); }
+    QString key() const override { return u"PaletteIconEngine"_s; }
+    QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+        return FIcon.actualSize(Size, Mode, State);
+    }
+
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+        return scaledPixmap(Size, Mode, State, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State,
+                         qreal Scale) override {
+        const bool Dark =
+            IsDarkPalette(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+        const QSize Pixels = Size * Scale;
+        const QString CacheKey = u"palette-icon:%1:%2x%3:%4:%5:%6"_s.arg(FName)
+                                     .arg(Pixels.width())
+                                     .arg(Pixels.height())
+                                     .arg(int(Mode))
+                                     .arg(int(State))
+                                     .arg(Dark ? 1 : 0);
+        QPixmap Result;
+        if (QPixmapCache::find(CacheKey, &Result))
+            return Result;
+        Result = FIcon.pixmap(Size, Scale, Mode, State);
+        if (Dark && !Result.isNull()) {
+            const qreal Ratio = Result.devicePixelRatio();
+            Result = QPixmap::fromImage(LightenDarkStrokes(Result.toImage()));
+            Result.setDevicePixelRatio(Ratio);
+        }
+        QPixmapCache::insert(CacheKey, Result);
+        return Result;
+    }
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode,
+               QIcon::State State) override {
+        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+        Painter->drawPixmap(Rect, scaledPixmap(Rect.size(), Mode, State, Scale));
+    }
+
+private:
+    QString FName;
+    QIcon FIcon;
+};
+
+} // namespace
+
+bool IsDarkPalette(const QColor& Window) {
+    return Window.lightness() < 128;
+}
+
+QImage LightenDarkStrokes(const QImage& Image) {
+    QImage Out = Image.convertToFormat(QImage::Format_ARGB32);
+    for (int Y = 0; Y < Out.height(); ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Out.constScanLine(Y));
+        for (int X = 0; X < Out.width(); ++X)
+            if (qAlpha(Line[X]) > 32 && QColor::fromRgba(Line[X]).lightness() > DarkStroke)
+                return Image; // parts of its own that show on a dark ground
+    }
+    for (int Y = 0; Y < Out.height(); ++Y) {
+        auto* Line = reinterpret_cast<QRgb*>(Out.scanLine(Y));
+        for (int X = 0; X < Out.width(); ++X) {
+            if (qAlpha(Line[X]) == 0)
+                continue;
+            // Premultiplied edges are taken back to their colour first.
+            QColor C = QColor::fromRgba(Line[X]);
+            float H, S, L, A;
+            C.getHslF(&H, &S, &L, &A);
+            C.setHslF(H, S, 1.0f - L, A);
+            Line[X] = C.rgba();
+        }
+    }
+    return Out;
+}
+
+QIcon PaletteIcon(const QString& Name) {
+    return QIcon(new PaletteIconEngine(Name));
+}
