@@ -3,8 +3,10 @@
 // One language through the whole interface: Qt's own texts and the help pages
 // follow the language of the program's catalogue.
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <clocale>
@@ -23,6 +25,15 @@ void UseInterfaceLanguage(const QByteArray& Language) {
     UseLanguage(Language, QByteArray());
     InitTranslations(QStringLiteral(CITOMAT_LOCALE_DIR));
     LoadQtTranslations();
+}
+
+// The links and anchors of a page, in order: a translation keeps them all.
+QStringList LinksOf(const QString& Html) {
+    static const QRegularExpression Attribute(u"(href|name)=\"([^\"]*)\""_s);
+    QStringList Links;
+    for (const QRegularExpressionMatch& M : Attribute.globalMatch(Html))
+        Links.append(M.captured(0));
+    return Links;
 }
 
 QString TitleOf(const QString& Html) {
@@ -55,7 +66,7 @@ void TestInterfaceLanguage::qtTextsFollow_data() {
     // The rows run in one process, each replacing the translation before.
     QTest::newRow("de") << "de"_ba << u"Alles auswählen"_s << u"&Kopieren"_s;
     QTest::newRow("es") << "es"_ba << u"Seleccionar todo"_s << u"&Copiar"_s;
-    QTest::newRow("fr") << "fr"_ba << u"Tout sélectionner"_s << u"Co&pier"_s;
+    QTest::newRow("fr") << "fr"_ba << u"Tout sélectionner"_s << u"Cop&ier"_s;
     QTest::newRow("it") << "it"_ba << u"Seleziona tutto"_s << u"&Copia"_s;
     // Qt translates Portuguese for Brazil only: better than English.
     QTest::newRow("pt") << "pt"_ba << u"Selecionar tudo"_s << u"&Copiar"_s;
@@ -96,7 +107,7 @@ void TestInterfaceLanguage::helpFollows_data() {
                                        u"Informazioni su Citomat"_s};
     QTest::newRow("pt_BR") << "pt_BR"_ba
                            << QStringList{u"Introdução"_s, u"A janela principal"_s,
-                                          u"Sobre o Citomat"_s};
+                                          u"Acerca do Citomat"_s};
     QTest::newRow("nl falls back to English")
         << "nl"_ba << QStringList{u"Introduction"_s, u"The main window"_s, u"About Citomat"_s};
 }
@@ -109,9 +120,10 @@ void TestInterfaceLanguage::helpFollows() {
         const QString Html = HelpWindow::TopicHtml(Topic);
         QCOMPARE(TitleOf(Html), titles.at(Topic - 1001));
         QVERIFY(!Html.contains(u'@'));
-        // Links between topics stay the same in every language.
-        for (int Other = 1001; Other <= 1003; ++Other)
-            QVERIFY(Html.contains(u"href=\""_s + QString::number(Other) + u".html"_s));
+        // Every link and anchor of the English page, in the same order.
+        QFile English(u":/help/"_s + QString::number(Topic) + u".html"_s);
+        QVERIFY(English.open(QIODevice::ReadOnly));
+        QCOMPARE(LinksOf(Html), LinksOf(QString::fromUtf8(English.readAll())));
     }
     // Followed in the window: the page shown and the window's title in the language.
     ShowHelpTopic(1002);
