@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "base/Translation.h"
+#include "program/QtTranslations.h"
 #include "store/TemplateStore.h"
 #include "widgets/WidgetMessageSink.h"
 #include "windows/MainWindow.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/citomat.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.citomat.Citomat"));
     InitTranslations(QApplication::applicationDirPath() + QStringLiteral("/../share/locale"));
+    LoadQtTranslations();
 
     QCommandLineParser Parser;
     Parser.setApplicationDescription(

@@ -31,38 +31,42 @@ namespace {
 
 const QString BuiltInTemplates = u":/data/Templates.ini"_s;
 
-const char* const UsageText =
-    "Usage: citomat-cli [--templates FILE] COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  langs                        list the language editions: index, code, name\n"
-    "  render --kind KIND --lang CODE [--author FIRST|LAST|AUTHOR|LINK]...\n"
-    "         [--ref [NAME]] [LABEL=VALUE]...\n"
-    "                               print the citation template of KIND (web, journal,\n"
-    "                               book, news) in the language CODE\n"
-    "  import [--lang CODE] [--json]  read a citation from standard input and show\n"
-    "                               its kind, source language, fields and authors\n"
-    "  translate --to CODE [--ref [NAME] | --no-ref] [--no-comment]\n"
-    "                               read a citation from standard input and write it\n"
-    "                               in the vocabulary of the language CODE\n"
-    "  convert --to CODE [--lossy] [--report text|json] [-o OUT] [FILE]\n"
-    "                               rewrite every citation of an article in the\n"
-    "                               vocabulary of the language CODE, losing nothing\n"
-    "\n"
-    "Options:\n"
-    "  --templates FILE   read the template file FILE instead of the user's own\n"
-    "                     (or, when the user has none, the built-in one)\n"
-    "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name: <ref name=\"NAME\">);\n"
-    "                     translate keeps the tag the citation came in unless told\n"
-    "  --no-ref           translate: leave the reference tag out\n"
-    "  --no-comment       translate: leave out what CODE has no parameter for, instead\n"
-    "                     of keeping it in a hidden comment inside the citation\n"
-    "  --lang CODE        import: the current language, into which month names are\n"
-    "                     translated (default: en when the file has it, else the first)\n"
-    "  --json             import: one JSON object instead of lines\n"
-    "  --author F|L|A|K   add an author row: first name, last name, author in one piece,\n"
-    "                     link to the author's article (empty parts allowed)\n"
-    "  --help, --version\n";
+// The usage, translated as one text so that its columns stay together.
+QString UsageText() {
+    return tr_(
+        "Usage: citomat-cli [--templates FILE] COMMAND [OPTIONS]\n"
+        "\n"
+        "Commands:\n"
+        "  langs                        list the language editions: index, code, name\n"
+        "  render --kind KIND --lang CODE [--author FIRST|LAST|AUTHOR|LINK]...\n"
+        "         [--ref [NAME]] [LABEL=VALUE]...\n"
+        "                               print the citation template of KIND (web, journal,\n"
+        "                               book, news) in the language CODE\n"
+        "  import [--lang CODE] [--json]  read a citation from standard input and show\n"
+        "                               its kind, source language, fields and authors\n"
+        "  translate --to CODE [--ref [NAME] | --no-ref] [--no-comment]\n"
+        "                               read a citation from standard input and write it\n"
+        "                               in the vocabulary of the language CODE\n"
+        "  convert --to CODE [--lossy] [--report text|json] [-o OUT] [FILE]\n"
+        "                               rewrite every citation of an article in the\n"
+        "                               vocabulary of the language CODE, losing nothing\n"
+        "\n"
+        "Options:\n"
+        "  --templates FILE   read the template file FILE instead of the user's own\n"
+        "                     (or, when the user has none, the built-in one)\n"
+        "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name:\n"
+        "                     <ref name=\"NAME\">); translate keeps the tag the\n"
+        "                     citation came in unless told\n"
+        "  --no-ref           translate: leave the reference tag out\n"
+        "  --no-comment       translate: leave out what CODE has no parameter for, instead\n"
+        "                     of keeping it in a hidden comment inside the citation\n"
+        "  --lang CODE        import: the current language, into which month names are\n"
+        "                     translated (default: en when the file has it, else the first)\n"
+        "  --json             import: one JSON object instead of lines\n"
+        "  --author F|L|A|K   add an author row: first name, last name, author in one piece,\n"
+        "                     link to the author's article (empty parts allowed)\n"
+        "  --help, --version\n");
+}
 
 // Why a command ended early, and with which status.
 struct CliFailure {
@@ -150,7 +154,7 @@ bool Cli::TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QStri
     const QString& A = Args.at(I);
     if (A == Name) {
         if (I + 1 >= Args.size())
-            Fail(csUsage, FormatS(u"Option %s needs a value"_s, {Name}));
+            Fail(csUsage, FormatS(tr_("Option %s needs a value"), {Name}));
         Value = Args.at(I + 1);
         Args.remove(I, 2);
         return true;
@@ -183,7 +187,7 @@ void Cli::LoadTemplates() {
         }
         File = BuiltInTemplates;
     } else if (!QFileInfo(File).isFile()) {
-        Fail(csError, FormatS(u"Template file %s does not exist"_s, {File}));
+        Fail(csError, FormatS(tr_("Template file %s does not exist"), {File}));
     }
     const TypedIniFile Ini(File);
     if (!Ini.LoadError().isEmpty())
@@ -196,14 +200,14 @@ int Cli::LangIndex(const QString& Code) const {
         Fail(csError, TemplateSet::NoLanguageMessage());
     const int Index = FSet.IndexOfCode(Code);
     if (Index < 0)
-        Fail(csError, FormatS(u"Unknown language %s: the template file lists %s"_s,
+        Fail(csError, FormatS(tr_("Unknown language %s: the template file lists %s"),
                               {Code, FSet.LangCodes().join(u", "_s)}));
     return Index;
 }
 
 int Cli::Langs(const QStringList& Args) {
     if (!Args.isEmpty())
-        Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {Args.first()}));
+        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {Args.first()}));
     LoadTemplates();
     for (int I = 0; I < FSet.LangCount(); ++I)
         Print(QString::number(I) + u'\t' + FSet.LangCodes().at(I) + u'\t' + FSet.LangNames().at(I) +
@@ -239,18 +243,18 @@ int Cli::Render(QStringList Args) {
             continue;
         }
         if (A.startsWith(u'-') || !A.contains(u'='))
-            Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {A}));
+            Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {A}));
         Pairs.append(A);
         ++I;
     }
     if (KindText.isEmpty())
-        Fail(csUsage, u"render needs --kind web|journal|book|news"_s);
+        Fail(csUsage, tr_("render needs --kind web|journal|book|news"));
     if (Code.isEmpty())
-        Fail(csUsage, u"render needs --lang CODE"_s);
+        Fail(csUsage, tr_("render needs --lang CODE"));
 
     const int KindIndex = KindFromName(KindText);
     if (KindIndex < 0)
-        Fail(csError, FormatS(u"Unknown kind %s: use web, journal, book or news"_s, {KindText}));
+        Fail(csError, FormatS(tr_("Unknown kind %s: use web, journal, book or news"), {KindText}));
     const CiteKind Kind = CiteKind(KindIndex);
 
     std::unique_ptr<CitationRecord> Values = NewRecord(Kind);
@@ -258,7 +262,7 @@ int Cli::Render(QStringList Args) {
         const qsizetype Eq = Pair.indexOf(u'=');
         const QString Label = Pair.left(Eq);
         if (Values->LabelIndex(Label) < 0)
-            Fail(csError, FormatS(u"Unknown label %s for kind %s; the labels are: %s"_s,
+            Fail(csError, FormatS(tr_("Unknown label %s for kind %s; the labels are: %s"),
                                   {Label, KindText, Values->Labels().join(u", "_s)}));
         Values->SetVal(Label, Pair.mid(Eq + 1));
     }
@@ -268,7 +272,7 @@ int Cli::Render(QStringList Args) {
         const QStringList Cells = Row.split(u'|');
         if (Cells.size() > AuthorPartCount)
             Fail(csUsage,
-                 FormatS(u"--author takes at most four parts separated by \"|\": %s"_s, {Row}));
+                 FormatS(tr_("--author takes at most four parts separated by \"|\": %s"), {Row}));
         Authors.Append();
         for (qsizetype P = 0; P < Cells.size(); ++P)
             Authors.SetField(AuthorPart(P), Cells.at(P));
@@ -280,7 +284,8 @@ int Cli::Render(QStringList Args) {
     const CitationRecord& LangRec = FSet.Rec(Kind, LangIndex(Code));
     QString Message;
     if (!AuthorsValid(Authors, LangRec, Message))
-        Fail(csError, FormatS(u"Author row %s: %s"_s, {QString::number(Authors.RecNo()), Message}));
+        Fail(csError,
+             FormatS(tr_("Author row %s: %s"), {QString::number(Authors.RecNo()), Message}));
 
     QString Text = LangRec.Render(*Values);
     if (WithRef)
@@ -298,7 +303,7 @@ QString Cli::ReadInput() {
 ImportResult Cli::ImportInput(int CurrentLang, const ValueRecords& Values) {
     const ImportResult R = ImportCitation(FSet, CurrentLang, ReadInput(), Values);
     if (!R.Matched)
-        Fail(csNoMatch, u"No citation template that the template file knows was found"_s);
+        Fail(csNoMatch, tr_("No citation template that the template file knows was found"));
     return R;
 }
 
@@ -313,7 +318,7 @@ int Cli::Import(QStringList Args) {
             Args.removeAt(I);
             continue;
         }
-        Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {Args.at(I)}));
+        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {Args.at(I)}));
     }
     LoadTemplates();
     if (FSet.LangCount() == 0)
@@ -377,7 +382,7 @@ int Cli::Import(QStringList Args) {
               Cells[laLast] + u'|' + Cells[laAuthor] + u'|' + Cells[laLink] + u'\n');
     }
     if (!R.NotFound.isEmpty())
-        Print(u"Not found:\n"_s + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) + u'\n');
+        Print(tr_("Not found:") + u'\n' + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) + u'\n');
     return csOk;
 }
 
@@ -411,12 +416,12 @@ int Cli::Translate(QStringList Args) {
             Args.removeAt(I);
             continue;
         }
-        Fail(csUsage, FormatS(u"Unexpected argument %s"_s, {A}));
+        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {A}));
     }
     if (Code.isEmpty())
-        Fail(csUsage, u"translate needs --to CODE"_s);
+        Fail(csUsage, tr_("translate needs --to CODE"));
     if (RefGiven && NoRef)
-        Fail(csUsage, u"--ref and --no-ref exclude each other"_s);
+        Fail(csUsage, tr_("--ref and --no-ref exclude each other"));
     LoadTemplates();
     const int Target = LangIndex(Code);
 
@@ -436,8 +441,9 @@ int Cli::Translate(QStringList Args) {
     QString Message;
     // A template with one parameter for all authors takes every row.
     if (!LangRec.JoinsAuthors() && !AuthorsValid(Authors, LangRec, Message))
-        PrintErr(FormatS(u"Warning: author row %s: %s (the form would refuse to create this)\n"_s,
-                         {QString::number(Authors.RecNo()), Message}));
+        PrintErr(FormatS(tr_("Warning: author row %s: %s (the form would refuse to create this)"),
+                         {QString::number(Authors.RecNo()), Message}) +
+                 u'\n');
     QString Text = LangRec.Render(V);
     // What the target has no parameter for travels in a hidden comment, so
     // that translating on into an edition that has one loses nothing.
@@ -451,7 +457,8 @@ int Cli::Translate(QStringList Args) {
     Print(Text + u'\n');
 
     if (!R.NotFound.isEmpty())
-        PrintErr(u"Not found:\n"_s + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) + u'\n');
+        PrintErr(tr_("Not found:") + u'\n' + ReplaceAll(R.NotFoundText(), u"\r\n"_s, u"\n"_s) +
+                 u'\n');
     QStringList Unwritten = UnwrittenValues(LangRec, V, Authors);
     if (!NoComment) {
         Unwritten.clear();
@@ -459,7 +466,8 @@ int Cli::Translate(QStringList Args) {
             Unwritten.append(E.Key + u'=' + E.Value);
     }
     if (!Unwritten.isEmpty())
-        PrintErr(FormatS(u"Not written in %s:\n"_s, {Code}) + Unwritten.join(u'\n') + u'\n');
+        PrintErr(FormatS(tr_("Not written in %s:"), {Code}) + u'\n' + Unwritten.join(u'\n') +
+                 u'\n');
     return csOk;
 }
 
@@ -468,7 +476,7 @@ int Cli::Run(QStringList Args) {
         for (qsizetype I = 0; I < Args.size();) {
             const QString A = Args.at(I);
             if (A == u"--help"_s || A == u"-h"_s) {
-                Print(QString::fromUtf8(UsageText));
+                Print(UsageText());
                 return csOk;
             }
             if (A == u"--version"_s) {
@@ -478,14 +486,14 @@ int Cli::Run(QStringList Args) {
             if (TakeOption(Args, I, u"--templates"_s, FTemplatesFile))
                 continue;
             if (A.startsWith(u'-'))
-                Fail(csUsage, FormatS(u"Unknown option %s"_s, {A}));
+                Fail(csUsage, FormatS(tr_("Unknown option %s"), {A}));
             break;
         }
         if (Args.isEmpty())
-            Fail(csUsage, u"No command given"_s);
+            Fail(csUsage, tr_("No command given"));
         const QString Command = Args.takeFirst();
         if (Args.contains(u"--help"_s)) {
-            Print(QString::fromUtf8(UsageText));
+            Print(UsageText());
             return csOk;
         }
         if (Command == u"langs"_s)
@@ -500,11 +508,11 @@ int Cli::Run(QStringList Args) {
             LoadTemplates();
             return RunConvertCommand(Args, FSet, FIn, FOut, FErr);
         }
-        Fail(csUsage, FormatS(u"Unknown command %s"_s, {Command}));
+        Fail(csUsage, FormatS(tr_("Unknown command %s"), {Command}));
     } catch (const CliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');
         if (F.Status == csUsage)
-            PrintErr(u"Try 'citomat-cli --help'.\n"_s);
+            PrintErr(tr_("Try 'citomat-cli --help'.") + u'\n');
         return F.Status;
     } catch (const CitomatError& E) {
         PrintErr(u"citomat-cli: "_s + E.Message() + u'\n');

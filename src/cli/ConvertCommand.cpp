@@ -311,11 +311,17 @@ private:
 };
 
 void WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
-    QString Summary = FormatS(
-        tr_("%s citations found, %s converted to %s, %s kept as they were"),
-        {QString::number(R.Found), QString::number(R.Converted), Target, QString::number(R.Kept)});
+    // One part per count, each in the form its count takes.
+    QStringList Parts{FormatS(trn_("%s citation found", "%s citations found", R.Found),
+                              {QString::number(R.Found)}),
+                      FormatS(trn_("%s converted to %s", "%s converted to %s", R.Converted),
+                              {QString::number(R.Converted), Target}),
+                      FormatS(trn_("%s kept as it was", "%s kept as they were", R.Kept),
+                              {QString::number(R.Kept)})};
     if (R.Lossy > 0)
-        Summary += FormatS(tr_(", %s converted with losses"), {QString::number(R.Lossy)});
+        Parts.append(FormatS(trn_("%s converted with losses", "%s converted with losses", R.Lossy),
+                             {QString::number(R.Lossy)}));
+    const QString Summary = Parts.join(u", "_s);
     QByteArray Out = Summary.toUtf8() + '\n';
     // Looked up and encoded once: a long article may list thousands of citations.
     QByteArray Reasons[LossKindCount];

@@ -61,6 +61,8 @@ private slots:
     void translateKeepsEveryValue();
     void translateCarriedRowsGiveWayToEdits();
     void realProcess();
+    void speaksTheUserLanguage_data();
+    void speaksTheUserLanguage();
 };
 
 void TestCli::langs() {
@@ -413,6 +415,98 @@ void TestCli::translateCarriedRowsGiveWayToEdits() {
              QJsonArray({QJsonArray{u""_s, u""_s, u"Jane Doe"_s, u""_s}}));
     QCOMPARE(O.value(u"values"_s).toObject().value(u"archiveurl"_s).toString(), u"http://a.org"_s);
     QCOMPARE(O.value(u"not_found"_s).toArray().size(), 2);
+}
+
+void TestCli::speaksTheUserLanguage_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("locale"); // LC_ALL; empty: no locale variable at all
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QString>("unknownCommand");
+    QTest::addColumn<QString>("oneFound");
+    QTest::addColumn<QString>("twoFound");
+    QTest::newRow("en") << ""_ba
+                        << "C.UTF-8"_ba << u"Usage: citomat-cli"_s
+                        << u"Unknown command bogus\nTry 'citomat-cli --help'."_s
+                        << u"1 citation found, 1 converted to de, 0 kept as they were"_s
+                        << u"2 citations found, 1 converted to de, 1 kept as it was"_s;
+    QTest::newRow("de") << "de"_ba
+                        << "C.UTF-8"_ba << u"Aufruf: citomat-cli"_s
+                        << u"Unbekannter Befehl bogus\nMehr mit 'citomat-cli --help'."_s
+                        << u"1 Beleg gefunden, 1 nach de umgewandelt, 0 unverändert gelassen"_s
+                        << u"2 Belege gefunden, 1 nach de umgewandelt, 1 unverändert gelassen"_s;
+    QTest::newRow("es") << "es"_ba
+                        << "C.UTF-8"_ba << u"Uso: citomat-cli"_s
+                        << u"Orden desconocida bogus\nPruebe 'citomat-cli --help'."_s
+                        << u"1 referencia encontrada, 1 convertida a de, 0 se dejaron como "
+                           u"estaban"_s
+                        << u"2 referencias encontradas, 1 convertida a de, 1 se dejó como "
+                           u"estaba"_s;
+    // French takes the singular for 0 too.
+    QTest::newRow("fr") << "fr"_ba
+                        << "C.UTF-8"_ba << u"Utilisation : citomat-cli"_s
+                        << u"Commande inconnue bogus\nEssayez « citomat-cli --help »."_s
+                        << u"1 référence trouvée, 1 convertie vers de, 0 laissée telle quelle"_s
+                        << u"2 références trouvées, 1 convertie vers de, 1 laissée telle quelle"_s;
+    QTest::newRow("it") << "it"_ba
+                        << "C.UTF-8"_ba << u"Uso: citomat-cli"_s
+                        << u"Comando sconosciuto bogus\nProvare 'citomat-cli --help'."_s
+                        << u"1 citazione trovata, 1 convertita in de, 0 lasciate invariate"_s
+                        << u"2 citazioni trovate, 1 convertita in de, 1 lasciata invariata"_s;
+    QTest::newRow("pt_BR, no locale named at all")
+        << "pt_BR"_ba
+        << ""_ba << u"Utilização: citomat-cli"_s
+        << u"Comando desconhecido bogus\nExperimente 'citomat-cli --help'."_s
+        << u"1 referência encontrada, 1 convertida para de, 0 mantidas como estavam"_s
+        << u"2 referências encontradas, 1 convertida para de, 1 mantida como estava"_s;
+    // The plain C locale asks for untranslated output, whatever LANGUAGE says.
+    QTest::newRow("LC_ALL=C") << "de"_ba
+                              << "C"_ba << u"Usage: citomat-cli"_s
+                              << u"Unknown command bogus\nTry 'citomat-cli --help'."_s
+                              << u"1 citation found, 1 converted to de, 0 kept as they were"_s
+                              << u"2 citations found, 1 converted to de, 1 kept as it was"_s;
+}
+
+// The real tool as started from a terminal in each language: usage, errors and
+// counts in the user's language, counts in the form their number takes.
+void TestCli::speaksTheUserLanguage() {
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, usage);
+    QFETCH(QString, unknownCommand);
+    QFETCH(QString, oneFound);
+    QFETCH(QString, twoFound);
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        Env.remove(QString::fromLatin1(Name));
+    Env.insert(u"LANGUAGE"_s, QString::fromLatin1(language));
+    if (!locale.isEmpty())
+        Env.insert(u"LC_ALL"_s, QString::fromLatin1(locale));
+    const auto Run = [&Env](const QStringList& Args, const QByteArray& Input = {}) {
+        QProcess Cli;
+        Cli.setProcessEnvironment(Env);
+        Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+                  QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args);
+        Cli.write(Input);
+        Cli.closeWriteChannel();
+        Cli.waitForFinished(30000);
+        return std::pair{QString::fromUtf8(Cli.readAllStandardOutput()),
+                         QString::fromUtf8(Cli.readAllStandardError())};
+    };
+
+    const QString Help = Run({u"--help"_s}).first;
+    QVERIFY2(Help.startsWith(usage), qPrintable(Help));
+    // Every command and option is still named as the tool takes it.
+    for (const QString& Word : {u"langs"_s, u"render --kind"_s, u"import [--lang"_s,
+                                u"translate --to"_s, u"convert --to"_s, u"--templates"_s,
+                                u"--no-ref"_s, u"--no-comment"_s, u"--json"_s, u"--author"_s})
+        QVERIFY2(Help.contains(Word), qPrintable(Word));
+    QCOMPARE(Run({u"bogus"_s}).second, u"citomat-cli: "_s + unknownCommand + u'\n');
+
+    const QByteArray Web = "{{cite web |url=http://e.org |title=T }}\n";
+    const QByteArray Unknown = "{{cite web |title=U |bogus=1 }}\n";
+    QCOMPARE(Run({u"convert"_s, u"--to"_s, u"de"_s}, Web).second.section(u'\n', 0, 0), oneFound);
+    QCOMPARE(Run({u"convert"_s, u"--to"_s, u"de"_s}, Web + Unknown).second.section(u'\n', 0, 0),
+             twoFound);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

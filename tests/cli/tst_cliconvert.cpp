@@ -91,7 +91,7 @@ void TestCliconvert::fileToFile() {
     QCOMPARE(R.Out, QByteArray());
     QCOMPARE(ReadFile(Out), ArticleInFrench);
     QCOMPARE(R.Err,
-             u"2 citations found, 1 converted to fr, 1 kept as they were\n"
+             u"2 citations found, 1 converted to fr, 1 kept as it was\n"
              u"line 2: cite web: kept: via (no parameter for it in the target language)\n"_s);
     QCOMPARE(ReadFile(In), Article);
 

@@ -63,6 +63,17 @@ QString FoldersHtml() {
            Row(tr_("Created page file"), Dir + u"Save.txt"_s) + u"</table>"_s;
 }
 
+// The resource of Topic's page in the interface language, else the English one.
+QString TopicFile(int Topic) {
+    const QString Page = QString::number(Topic) + u".html"_s;
+    for (const QString& Language : InterfaceLanguageNames()) {
+        const QString File = u":"_s + HelpPrefix + Language + u'/' + Page;
+        if (QFile::exists(File))
+            return File;
+    }
+    return u":"_s + HelpPrefix + Page;
+}
+
 QString MissingTopicHtml(int Topic) {
     const QString Title = tr_("Help");
     return u"<html><head><title>"_s + Title.toHtmlEscaped() + u"</title></head><body><h2>"_s +
@@ -121,7 +132,7 @@ QUrl HelpWindow::TopicUrl(int Topic) {
 }
 
 QString HelpWindow::TopicHtml(int Topic) {
-    QFile File(u":"_s + HelpPrefix + QString::number(Topic) + u".html"_s);
+    QFile File(TopicFile(Topic));
     if (Topic <= 0 || !File.open(QIODevice::ReadOnly))
         return MissingTopicHtml(Topic);
     QString Html = QString::fromUtf8(File.readAll());

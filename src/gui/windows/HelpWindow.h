@@ -27,7 +27,8 @@ public:
 
     // Where topic Topic lives in the resources.
     static QUrl TopicUrl(int Topic);
-    // The page of Topic as shown, with the version and folders filled in.
+    // The page of Topic as shown, in the interface language (English where it has
+    // no pages), with the version and folders filled in.
     static QString TopicHtml(int Topic);
 
 private:
