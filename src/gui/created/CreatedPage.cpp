@@ -254,12 +254,21 @@ QString CreatedPage::TryWriteContent(bool Replace) {
         return tr_("no file name is set");
     if (SameFile(FN, FUnreadFile) && QFileInfo::exists(FN))
         return tr_("it could not be read, and writing would lose its content");
+    // The page as it was, given back when a write after adopting the file fails:
+    // the user then finds the text they left.
+    const QString PageBefore = Text();
+    const bool ModifiedBefore = Modified();
+    const TextEncoding EncodingBefore = FEncoding;
+    const QString LineBreakBefore = FLineBreak, ShownFileBefore = FShownFile,
+                  ShownTextBefore = FShownText;
+    bool Adopted = false;
     if (!Replace && !ShowsCurrentFile() && QFileInfo(FN).isFile()) {
         // The file holds a collection the page never showed: writing the page
         // over it would lose that collection.
         const QString Reason = AdoptCurrentFile();
         if (!Reason.isEmpty())
             return Reason;
+        Adopted = true;
     }
     const QString Current = Text();
     if (!Replace && ShowsCurrentFile() && Current == FShownText)
@@ -269,8 +278,17 @@ QString CreatedPage::TryWriteContent(bool Replace) {
     // Written beside the file and renamed over it when complete: a failure at any
     // step leaves the old file whole.
     const QString Reason = WriteWholeFile(FN, Bytes);
-    if (!Reason.isEmpty())
+    if (!Reason.isEmpty()) {
+        if (Adopted) {
+            SetText(PageBefore);
+            SetModified(ModifiedBefore);
+            FEncoding = EncodingBefore;
+            FLineBreak = LineBreakBefore;
+            FShownFile = ShownFileBefore;
+            FShownText = ShownTextBefore;
+        }
         return Reason;
+    }
     FEncoding = Enc;
     FShownFile = FN;
     FShownText = Current;
