@@ -12,6 +12,7 @@
 #include "store/TemplateStore.h"
 #include "widgets/WidgetMessageSink.h"
 #include "windows/MainWindow.h"
+#include "windows/SessionGuard.h"
 
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     int Status = 0;
     {
         MainWindow Window(Store);
+        const SessionGuard Guard(Window);
         Window.show();
         if (Parser.isSet(QuitAfterStart))
             QTimer::singleShot(0, &Window, &QWidget::close);

@@ -81,6 +81,7 @@ private slots:
     void settingsFiles();
     void createdPageFiles_data();
     void createdPageFiles();
+    void linksToNothing();
     void commandLineInput_data();
     void commandLineInput();
 };
@@ -313,6 +314,38 @@ void TestBadinput::createdPageFiles() {
         QVERIFY(IsSpecial(FN, S_IFIFO));
     if (kind == u"device")
         QVERIFY(IsSpecial(FN, S_IFCHR));
+}
+
+// The data folder's files as symbolic links that lead nowhere (another user's
+// doing, or a synced folder not there yet): a first start must not create the
+// files wherever the links point. It says why for each, and the window works.
+void TestBadinput::linksToNothing() {
+    TempUser User;
+    QVERIFY(QDir().mkpath(User.File(QString())));
+    QVERIFY(QDir().mkpath(User.Root.filePath(u"elsewhere"_s)));
+    const QStringList Names = {u"Templates.ini"_s, u"citomat.ini"_s, u"Save.txt"_s};
+    for (const QString& Name : Names)
+        QVERIFY(QFile::link(User.Root.filePath(u"elsewhere/"_s + Name), User.File(Name)));
+    RecordingMessageSink Sink;
+    {
+        TemplateStore Store;
+        MainWindow Window(Store);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        QVERIFY(CreateCopy(Window).contains(u"{{"_s));
+        Window.CreatedFrame->CB_AutoSave->setChecked(false);
+        QVERIFY(Window.close());
+    }
+    QCOMPARE(Entries(User.Root.filePath(u"elsewhere"_s)), QStringList());
+    const QString Reason = u"which does not exist"_s;
+    for (const QString& Name : Names) {
+        QVERIFY(QFileInfo(User.File(Name)).isSymLink());
+        const QString Target = User.Root.filePath(u"elsewhere/"_s + Name);
+        bool Said = false;
+        for (const auto& E : Sink.Entries)
+            Said = Said || (E.Text.contains(Target) && E.Text.contains(Reason));
+        QVERIFY2(Said, qPrintable(Name));
+    }
 }
 
 // Standard input that is not UTF-8 is read as files are: UTF-16 by its mark,

@@ -5,10 +5,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "base/Translation.h"
 
 namespace {
+
+// Follows FileName through its symbolic links to the entry they lead to. Empty,
+// with Reason set, when a link leads nowhere: writing there would make a file
+// wherever the link points, outside the folder the program looked in.
+QString FinalTarget(const QString& FileName, QString& Reason) {
+    QFileInfo Info(FileName);
+    for (int Hops = 0; Info.isSymLink(); ++Hops) {
+        if (Hops == 40) {
+            Reason = tr_("it is a symbolic link that leads round in a circle");
+            return QString();
+        }
+        Info.setFile(Info.symLinkTarget());
+    }
+    if (Info.filePath() != FileName && !Info.exists()) {
+        Reason =
+            FormatS(tr_("it is a symbolic link to %s, which does not exist"), {Info.filePath()});
+        return QString();
+    }
+    return Info.filePath();
+}
 
 // An existing entry other than a file or a folder (follows a symbolic link).
 bool IsPipeOrDevice(const QString& FileName) {
@@ -20,6 +44,9 @@ bool IsPipeOrDevice(const QString& FileName) {
 
 QString ReadWholeFile(const QString& FileName, QByteArray& Bytes) {
     Bytes.clear();
+    QString LinkReason;
+    if (FinalTarget(FileName, LinkReason).isEmpty() && !LinkReason.isEmpty())
+        return LinkReason;
     if (IsPipeOrDevice(FileName))
         return tr_("it is not a regular file");
     const QString TooLarge = tr_("it is larger than 64 MiB");
@@ -39,17 +66,41 @@ QString ReadWholeFile(const QString& FileName, QByteArray& Bytes) {
 }
 
 QString WriteWholeFile(const QString& FileName, QByteArrayView Bytes) {
+    // A link stays a link: the file it leads to is the one replaced.
+    QString LinkReason;
+    const QString Target = FinalTarget(FileName, LinkReason);
+    if (Target.isEmpty())
+        return LinkReason.isEmpty() ? tr_("no file name is set") : LinkReason;
     // Renaming a new file over a pipe or a device would put a plain file in its
     // place (for root, even in /dev).
-    if (IsPipeOrDevice(FileName))
+    if (IsPipeOrDevice(Target))
         return tr_("it is not a regular file");
+#ifdef Q_OS_UNIX
+    struct stat Old {};
+    const bool Existed = ::stat(QFile::encodeName(Target).constData(), &Old) == 0;
+#endif
     // Unbuffered, so that each write reaches the file at once: a write cut short
     // by a full disk says nothing, the next one gives the system's reason, and no
     // bytes wait for commit(), which would rename over the old file even when
     // writing them failed.
-    QSaveFile F(FileName);
+    QSaveFile F(Target);
     if (!F.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return F.errorString();
+#ifdef Q_OS_UNIX
+    if (Existed) {
+        // The new file takes the old one's place, so it takes its owner and
+        // access rights too (an owner other than this process's is kept only
+        // where the system lets this process give it, as for an administrator).
+        const int Fd = F.handle();
+        if ((Old.st_uid != ::geteuid() || Old.st_gid != ::getegid()) &&
+            ::fchown(Fd, Old.st_uid, Old.st_gid) != 0) {
+            // Not allowed: the file becomes this user's, as any new file would.
+        }
+        if (::fchmod(Fd, Old.st_mode & 07777) != 0) {
+            // The new file keeps the rights it was made with.
+        }
+    }
+#endif
     qsizetype Done = 0;
     while (Done < Bytes.size()) {
         const qint64 Written = F.write(Bytes.data() + Done, Bytes.size() - Done);

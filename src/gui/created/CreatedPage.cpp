@@ -33,6 +33,12 @@ bool SameFile(const QString& A, const QString& B) {
            QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
 }
 
+// An entry at FileName, a symbolic link to nothing included.
+bool EntryExists(const QString& FileName) {
+    const QFileInfo Info(FileName);
+    return Info.exists() || Info.isSymLink();
+}
+
 // Reads FileName whole as text into Decoded (its bytes stay in Bytes); the
 // reason it cannot be read as text, else empty.
 QString ReadText(const QString& FileName, QByteArray& Bytes, DecodedText& Decoded) {
@@ -47,6 +53,31 @@ QString ReadText(const QString& FileName, QByteArray& Bytes, DecodedText& Decode
     return QString();
 }
 
+// The line end Text uses, and whether it uses more than one kind. A text
+// without line ends, or with several kinds, gets CR LF.
+QString LineBreakOf(const QString& Text, bool& Mixed) {
+    qsizetype CrLf = 0, Cr = 0, Lf = 0;
+    const qsizetype N = Text.size();
+    for (qsizetype I = 0; I < N; ++I) {
+        if (Text.at(I) == u'\r') {
+            if (I + 1 < N && Text.at(I + 1) == u'\n') {
+                ++CrLf;
+                ++I;
+            } else {
+                ++Cr;
+            }
+        } else if (Text.at(I) == u'\n') {
+            ++Lf;
+        }
+    }
+    Mixed = (CrLf > 0) + (Cr > 0) + (Lf > 0) > 1;
+    if (!Mixed && Lf > 0)
+        return u"\n"_s;
+    if (!Mixed && Cr > 0)
+        return u"\r"_s;
+    return u"\r\n"_s;
+}
+
 QString WriteError(const QString& FileName, const QString& Reason) {
     if (FileName.isEmpty())
         return FormatS(tr_("Cannot write the page: %s"), {Reason});
@@ -54,15 +85,6 @@ QString WriteError(const QString& FileName, const QString& Reason) {
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// TextFileDialog
-
-// ---------------------------------------------------------------------------
-// TextPage
-
-// ---------------------------------------------------------------------------
-// CreatedPage
 
 CreatedPage::CreatedPage(QWidget* Parent) : TextPage(Parent) {
     TB_Separa3 = AddSeparator(u"TB_Separa3"_s, 8);
@@ -79,6 +101,14 @@ CreatedPage::CreatedPage(QWidget* Parent) : TextPage(Parent) {
     CB_AutoSave->setChecked(true);
     // After the tool bar, before the stretch that keeps both at the left.
     static_cast<QHBoxLayout*>(P_Top->layout())->insertWidget(1, CB_AutoSave);
+    // Only the user's click: the main window sets the box from the settings and
+    // reads the file itself.
+    connect(CB_AutoSave, &QCheckBox::clicked, this, &CreatedPage::autoSaveTicked);
+
+    FAutoSaveTimer.setSingleShot(true);
+    FAutoSaveTimer.setInterval(AutoSaveDelayMs);
+    connect(&FAutoSaveTimer, &QTimer::timeout, this, &CreatedPage::autoSaveNow);
+    connect(Memo, &QPlainTextEdit::textChanged, this, &CreatedPage::textEdited);
 }
 
 void CreatedPage::Setup() {
@@ -90,6 +120,7 @@ void CreatedPage::Setup() {
 bool CreatedPage::SaveBeforeClose() {
     if (!CB_AutoSave->isChecked())
         return true;
+    FAutoSaveTimer.stop();
     const QString Reason = TryWriteContent();
     if (Reason.isEmpty())
         return true;
@@ -99,23 +130,57 @@ bool CreatedPage::SaveBeforeClose() {
     return false;
 }
 
+QString CreatedPage::SaveQuietly() {
+    if (!CB_AutoSave->isChecked())
+        return QString();
+    FAutoSaveTimer.stop();
+    FQuiet = true;
+    const QString Reason = TryWriteContent();
+    FQuiet = false;
+    return Reason.isEmpty() ? Reason : WriteError(FileName(), Reason);
+}
+
 bool CreatedPage::LoadFromFile(const QString& FN) {
     QByteArray Bytes;
     DecodedText Decoded;
     const QString Reason = ReadText(FN, Bytes, Decoded);
-    Bytes = QByteArray();
     if (!Reason.isEmpty()) {
         if (SameFile(FN, FileName()))
             FUnreadFile = FN;
         MessError(FormatS(tr_("Cannot read file %s: %s"), {QDir::toNativeSeparators(FN), Reason}));
         return false;
     }
+    ShowFile(FN, Bytes, Decoded);
+    return true;
+}
+
+void CreatedPage::ShowFile(const QString& FN, const QByteArray& Bytes, const DecodedText& Decoded) {
     SetText(Decoded.Text);
+    bool MixedLineEnds = false;
+    FLineBreak = LineBreakOf(Decoded.Text, MixedLineEnds);
     FEncoding = Decoded.Encoding;
     FShownFile = FN;
+    FShownText = Text();
     if (SameFile(FN, FUnreadFile))
         FUnreadFile.clear();
-    return true;
+
+    // The file is left as it is while the page is unchanged; the user learns
+    // now, before any change, what writing the page will change in it.
+    TextEncoding Enc = FEncoding;
+    if (FQuiet || (EncodeText(Memo->ExactText(FLineBreak), Enc) == Bytes && Enc == FEncoding))
+        return;
+    QStringList Changes;
+    TextEncoding Same = FEncoding;
+    if (EncodeText(Decoded.Text, Same) != Bytes)
+        Changes << tr_("bytes that are not valid in its encoding are shown as \u201C\uFFFD\u201D "
+                       "and will be written so");
+    if (MixedLineEnds)
+        Changes << tr_("its lines end in different ways and will all end in CR LF");
+    if (Changes.isEmpty())
+        Changes << tr_("some of its characters cannot be written back as they are");
+    MessWarning(FormatS(tr_("File %s cannot be kept exactly as it is: %s. It stays untouched "
+                            "until the page changes."),
+                        {QDir::toNativeSeparators(FN), Changes.join(u"; "_s)}));
 }
 
 // The user may press Save as whatever the automatic-save option: the page is
@@ -137,7 +202,43 @@ void CreatedPage::openFile() {
     OpenTextFileDialog.FileName = FileName();
     if (!OpenTextFileDialog.Execute(this))
         return;
-    LoadFromFile(OpenTextFileDialog.FileName);
+    const QString Chosen = OpenTextFileDialog.FileName;
+    if (!LoadFromFile(Chosen))
+        return;
+    // What the page shows is saved where it came from: writing it to the
+    // previous file would put it in place of the collection kept there.
+    SetFileName(Chosen);
+    FUnreadFile.clear();
+}
+
+void CreatedPage::autoSaveTicked(bool Checked) {
+    if (!Checked || ShowsCurrentFile() || !EntryExists(FileName()))
+        return;
+    const QString Reason = AdoptCurrentFile();
+    if (!Reason.isEmpty()) {
+        FUnreadFile = FileName();
+        MessError(FormatS(tr_("Cannot read file %s: %s"),
+                          {QDir::toNativeSeparators(FileName()), Reason}));
+    }
+}
+
+void CreatedPage::textEdited() {
+    // A page that has yet to show its file's collection waits for the close,
+    // which adds the file's text without pulling the text from under the caret.
+    if (CB_AutoSave->isChecked() && (ShowsCurrentFile() || !EntryExists(FileName())))
+        FAutoSaveTimer.start();
+}
+
+void CreatedPage::autoSaveNow() {
+    if (!CB_AutoSave->isChecked() || (!ShowsCurrentFile() && EntryExists(FileName())))
+        return;
+    // A failure is not shown here, in the middle of typing: the close request
+    // tries again and says why.
+    TryWriteContent();
+}
+
+bool CreatedPage::ShowsCurrentFile() const {
+    return SameFile(FShownFile, FileName());
 }
 
 bool CreatedPage::SaveContent(bool Replace) {
@@ -154,43 +255,66 @@ QString CreatedPage::TryWriteContent(bool Replace) {
         return tr_("no file name is set");
     if (SameFile(FN, FUnreadFile) && QFileInfo::exists(FN))
         return tr_("it could not be read, and writing would lose its content");
-    if (!Replace && !SameFile(FN, FShownFile) && QFileInfo(FN).isFile()) {
+    // The page as it was, given back when a write after adopting the file fails:
+    // the user then finds the text they left.
+    const QString PageBefore = Text();
+    const bool ModifiedBefore = Modified();
+    const TextEncoding EncodingBefore = FEncoding;
+    const QString LineBreakBefore = FLineBreak, ShownFileBefore = FShownFile,
+                  ShownTextBefore = FShownText;
+    bool Adopted = false;
+    if (!Replace && !ShowsCurrentFile() && QFileInfo(FN).isFile()) {
         // The file holds a collection the page never showed: writing the page
         // over it would lose that collection.
-        if (!Modified() || Text().isEmpty())
-            return QString();
-        return AppendContent(FN);
+        const QString Reason = AdoptCurrentFile();
+        if (!Reason.isEmpty())
+            return Reason;
+        Adopted = true;
     }
+    const QString Current = Text();
+    if (!Replace && ShowsCurrentFile() && Current == FShownText)
+        return QString(); // the file holds the page already, byte for byte as read
     TextEncoding Enc = FEncoding;
-    const QByteArray Bytes = EncodeText(Text(), Enc);
+    const QByteArray Bytes = EncodeText(Memo->ExactText(FLineBreak), Enc);
     // Written beside the file and renamed over it when complete: a failure at any
     // step leaves the old file whole.
     const QString Reason = WriteWholeFile(FN, Bytes);
-    if (!Reason.isEmpty())
+    if (!Reason.isEmpty()) {
+        if (Adopted) {
+            SetText(PageBefore);
+            SetModified(ModifiedBefore);
+            FEncoding = EncodingBefore;
+            FLineBreak = LineBreakBefore;
+            FShownFile = ShownFileBefore;
+            FShownText = ShownTextBefore;
+        }
         return Reason;
+    }
     FEncoding = Enc;
     FShownFile = FN;
+    FShownText = Current;
     SetModified(false);
     return QString();
 }
 
-QString CreatedPage::AppendContent(const QString& FN) {
+QString CreatedPage::AdoptCurrentFile() {
+    const QString FN = FileName();
     QByteArray Bytes;
     DecodedText Old;
     const QString Reason = ReadText(FN, Bytes, Old);
     if (!Reason.isEmpty())
         return Reason;
-    // Decoding must give the file's bytes back, or appending would change them.
-    TextEncoding Enc = Old.Encoding;
-    if (EncodeText(Old.Text, Enc) != Bytes || Enc != Old.Encoding)
-        return tr_("it could not be read, and writing would lose its content");
-    QString Combined = Old.Text;
-    if (!Combined.isEmpty() && !Combined.endsWith(u'\n') && !Combined.endsWith(u'\r'))
+    const QString Added = Text();
+    ShowFile(FN, Bytes, Old);
+    if (Added.isEmpty())
+        return QString();
+    QString Combined = Text();
+    if (!Combined.isEmpty() && !Combined.endsWith(u'\n'))
         Combined += u"\r\n"_s;
-    Combined += Text();
-    const QString WriteReason = WriteWholeFile(FN, EncodeText(Combined, Enc));
-    if (!WriteReason.isEmpty())
-        return WriteReason;
-    SetModified(false);
+    Combined += Added;
+    // The whole text is replaced, so the page is marked changed by hand: it
+    // holds more than its file.
+    SetText(Combined);
+    SetModified(true);
     return QString();
 }

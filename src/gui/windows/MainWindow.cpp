@@ -401,7 +401,10 @@ void MainWindow::ReadSettings() {
         Size.rheight() += FMoreGrowth;
     }
     resize(Size);
-    if (CreatedFrame->CB_AutoSave->isChecked() && QFileInfo::exists(CreatedFrame->FileName()))
+    // A link that leads nowhere is read too, so that the user learns at start,
+    // not at exit, that the page cannot be kept there.
+    const QFileInfo PageFile(CreatedFrame->FileName());
+    if (CreatedFrame->CB_AutoSave->isChecked() && (PageFile.exists() || PageFile.isSymLink()))
         CreatedFrame->LoadFromFile(CreatedFrame->FileName());
     Ini.CloseIniFile();
 }

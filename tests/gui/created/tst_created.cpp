@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
@@ -131,6 +133,11 @@ private slots:
     void unreadCollectionSurvives();
     void encodings_data();
     void encodings();
+    void fileKeptAsItWas_data();
+    void fileKeptAsItWas();
+    void linkedFile_data();
+    void linkedFile();
+    void savedShortlyAfterEachChange();
     void writeFailures_data();
     void writeFailures();
     void readFailures_data();
@@ -370,7 +377,9 @@ void TestCreated::closeRequest() {
     const QByteArray Expected =
         !AutoSave ? Old : (FileExists ? Old + "<ref>new</ref>" : QByteArray("<ref>new</ref>"));
     QCOMPARE(ReadBytes(P.FileName()), Expected);
-    QCOMPARE(P.Text(), u"<ref>new</ref>"_s);
+    // The page shows what its file now holds.
+    QCOMPARE(P.Text(),
+             AutoSave && FileExists ? u"old page\r\n<ref>new</ref>"_s : u"<ref>new</ref>"_s);
     // Only the file itself is left in the folder: no temporary copy behind.
     QCOMPARE(QDir(F.Dir.path()).entryList(QDir::Files), QStringList{u"Save.txt"_s});
 }
@@ -414,10 +423,10 @@ void TestCreated::open() {
     QCOMPARE(Dialogs.Presets, QStringList{Current});
     // Yes writes the page to the current file, whatever the automatic-save option.
     QCOMPARE(ReadBytes(Current), Answer == mrYes ? Before.toUtf8() : QByteArray());
-    QCOMPARE(P.FileName(), Current);
     QVERIFY(!P.Modified());
 
     if (!Choose) {
+        QCOMPARE(P.FileName(), Current);
         QCOMPARE(P.Text(), Before);
         // The question was answered: a second Open does not ask again.
         P.TB_Open->click();
@@ -427,18 +436,18 @@ void TestCreated::open() {
     QCOMPARE(P.Text(), u"<ref>opened</ref>\r\n"_s);
     QCOMPARE(P.Encoding(), TextEncoding::Utf8Bom);
     QVERIFY(!P.TB_EUndo->isEnabled());
+    // The opened file is the page's file from now on: the previous one keeps
+    // its own text, and what the page shows is saved where it came from.
+    QCOMPARE(P.FileName(), Other);
 
-    // At close the opened text goes to the current file, after the collection
-    // the file already holds; the opened file stays as it was.
-    P.AppendLine(u"<ref>later</ref>"_s);
     P.CB_AutoSave->setChecked(true);
     QVERIFY(P.SaveBeforeClose());
-    if (Answer == mrYes)
-        QCOMPARE(ReadBytes(Current), Before.toUtf8() + "\r\n<ref>opened</ref>\r\n<ref>later</ref>");
-    else
-        QCOMPARE(ReadBytes(Current),
-                 QByteArray("\xEF\xBB\xBF<ref>opened</ref>\r\n<ref>later</ref>"));
-    QCOMPARE(ReadBytes(Other), OtherBytes);
+    QCOMPARE(ReadBytes(Other), OtherBytes); // unchanged: not written again
+    P.AppendLine(u"<ref>later</ref>"_s);
+    QVERIFY(P.SaveBeforeClose());
+    QCOMPARE(ReadBytes(Other), OtherBytes + "<ref>later</ref>");
+    QCOMPARE(ReadBytes(Current), Answer == mrYes ? Before.toUtf8() : QByteArray());
+    QVERIFY(Sink.Entries.size() == CountOf(Sink, MsgDlgType::mtConfirmation));
 }
 
 // Yes to the question with a current file that cannot be written: the text must
@@ -461,49 +470,73 @@ void TestCreated::openStopsWhenItsSaveFails() {
 }
 
 // A page that never showed the current file's collection (automatic save was
-// off at start, or another file was opened) never writes over it: nothing new
-// leaves the file as it was, new citations are added after the collection.
+// off at start) never writes over it: ticking the box shows the collection at
+// once, with what the page held after it; a box set without a click leaves that
+// to the close. Opening another file makes it the page's file, so the
+// collection is not written over with the opened text either.
 void TestCreated::unreadCollectionSurvives_data() {
-    QTest::addColumn<bool>("OpenOther");
-    QTest::addColumn<bool>("AddCitation");
+    QTest::addColumn<QString>("Steps"); // o: open another file, c: create, t: tick by a click
     QTest::addColumn<QByteArray>("Expected");
+    QTest::addColumn<QString>("Shown"); // the page's text after the close
+    QTest::addColumn<QByteArray>("OtherExpected");
 
     const QByteArray Collection = "\xEF\xBB\xBF<ref>collected</ref>";
-    QTest::newRow("box ticked later, nothing new") << false << false << Collection;
-    QTest::newRow("box ticked later, a citation created")
-        << false << true << Collection + "\r\n<ref>new</ref>";
-    QTest::newRow("another file opened, unchanged") << true << false << Collection;
+    const QByteArray Other = "<ref>other</ref>";
+    QTest::newRow("box ticked, nothing new")
+        << u"t"_s << Collection << u"<ref>collected</ref>"_s << Other;
+    QTest::newRow("box set, nothing new")
+        << QString() << Collection << u"<ref>collected</ref>"_s << Other;
+    QTest::newRow("a citation created, box ticked")
+        << u"ct"_s << Collection + "\r\n<ref>new</ref>"
+        << u"<ref>collected</ref>\r\n<ref>new</ref>"_s << Other;
+    QTest::newRow("a citation created, box set")
+        << u"c"_s << Collection + "\r\n<ref>new</ref>"
+        << u"<ref>collected</ref>\r\n<ref>new</ref>"_s << Other;
+    QTest::newRow("another file opened, unchanged")
+        << u"ot"_s << Collection << u"<ref>other</ref>"_s << Other;
     QTest::newRow("another file opened, a citation created")
-        << true << true << Collection + "\r\n<ref>other</ref>\r\n<ref>new</ref>";
+        << u"oct"_s << Collection << u"<ref>other</ref>\r\n<ref>new</ref>"_s
+        << Other + "\r\n<ref>new</ref>";
 }
 
 void TestCreated::unreadCollectionSurvives() {
-    QFETCH(bool, OpenOther);
-    QFETCH(bool, AddCitation);
+    QFETCH(QString, Steps);
     QFETCH(QByteArray, Expected);
+    QFETCH(QString, Shown);
+    QFETCH(QByteArray, OtherExpected);
     RecordingMessageSink Sink;
     DialogRecorder Dialogs;
     Fixture F;
     CreatedPage& P = *F.Page;
+    const QString Other = F.Path(u"other.txt"_s);
     WriteBytes(P.FileName(), "\xEF\xBB\xBF<ref>collected</ref>");
+    WriteBytes(Other, "<ref>other</ref>");
     P.CB_AutoSave->setChecked(false);
-    if (OpenOther) {
-        const QString Other = F.Path(u"other.txt"_s);
-        WriteBytes(Other, "<ref>other</ref>");
-        Dialogs.Answers = {Other};
-        P.TB_Open->click();
-        QCOMPARE(P.Text(), u"<ref>other</ref>"_s);
+    for (const QChar Step : Steps) {
+        if (Step == u'o') {
+            Dialogs.Answers = {Other};
+            P.TB_Open->click();
+            QCOMPARE(P.Text(), u"<ref>other</ref>"_s);
+        } else if (Step == u'c') {
+            P.AppendLine(u"<ref>new</ref>"_s);
+        } else if (Step == u't') {
+            QTest::mouseClick(P.CB_AutoSave, Qt::LeftButton);
+            QVERIFY(P.CB_AutoSave->isChecked());
+            // The page shows at once what a save would write.
+            QCOMPARE(P.Text(), Shown);
+        }
     }
-    if (AddCitation)
-        P.AppendLine(u"<ref>new</ref>"_s);
     P.CB_AutoSave->setChecked(true);
 
     QVERIFY(P.SaveBeforeClose());
     QVERIFY(Sink.Entries.isEmpty());
-    QCOMPARE(ReadBytes(P.FileName()), Expected);
+    QCOMPARE(ReadBytes(F.Path(u"Save.txt"_s)), Expected);
+    QCOMPARE(ReadBytes(Other), OtherExpected);
+    QCOMPARE(P.Text(), Shown);
     // A second close adds nothing again.
     QVERIFY(P.SaveBeforeClose());
-    QCOMPARE(ReadBytes(P.FileName()), Expected);
+    QCOMPARE(ReadBytes(F.Path(u"Save.txt"_s)), Expected);
+    QCOMPARE(ReadBytes(Other), OtherExpected);
 }
 
 void TestCreated::encodings_data() {
@@ -546,8 +579,6 @@ void TestCreated::encodings_data() {
     QTest::newRow("untouched file writes back byte for byte")
         << QByteArray("caf\xE9\xA0\t\r\n\x93x\x94\r\n") << None
         << QByteArray("caf\xE9\xA0\t\r\n\x93x\x94\r\n") << TextEncoding::Windows1252;
-    QTest::newRow("line ends become CR LF") << QByteArray("a\nb\rc\r\n") << u"d"_s
-                                            << QByteArray("a\r\nb\r\nc\r\nd") << TextEncoding::Utf8;
 }
 
 void TestCreated::encodings() {
@@ -576,6 +607,151 @@ void TestCreated::encodings() {
     P.SetText(QString());
     QVERIFY(P.LoadFromFile(P.FileName()));
     QCOMPARE(P.Text(), Text);
+}
+
+// A file is written only when the page changed, in its own line ends; one the
+// page cannot write back byte for byte is read with a warning that says so, and
+// left untouched until the page changes.
+void TestCreated::fileKeptAsItWas_data() {
+    QTest::addColumn<QByteArray>("FileBytes");
+    QTest::addColumn<QString>("Warning");    // part of the warning at reading; empty: none
+    QTest::addColumn<QByteArray>("Written"); // after a line "x" is added
+
+    QTest::newRow("LF line ends kept")
+        << QByteArray("a\nb\n") << QString() << QByteArray("a\nb\nx");
+    QTest::newRow("CR line ends kept") << QByteArray("a\rb") << QString() << QByteArray("a\rb\rx");
+    QTest::newRow("Windows-1252 with LF")
+        << QByteArray("caf\xE9\n") << QString() << QByteArray("caf\xE9\nx");
+    QTest::newRow("UTF-16LE with LF") << QByteArray("\xFF\xFE"
+                                                    "a\0\n\0",
+                                                    6)
+                                      << QString()
+                                      << QByteArray("\xFF\xFE"
+                                                    "a\0\n\0x\0",
+                                                    8);
+    QTest::newRow("mixed line ends")
+        << QByteArray("a\nb\r\nc") << u"CR LF"_s << QByteArray("a\r\nb\r\nc\r\nx");
+    QTest::newRow("bad byte in UTF-8 with mark") << QByteArray("\xEF\xBB\xBF"
+                                                               "a\xFF\n")
+                                                 << u"\uFFFD"_s
+                                                 << QByteArray("\xEF\xBB\xBF"
+                                                               "a\xEF\xBF\xBD\nx");
+    QTest::newRow("odd UTF-16 length") << QByteArray("\xFF\xFE"
+                                                     "a\0b",
+                                                     5)
+                                       << u"\uFFFD"_s
+                                       << QByteArray("\xFF\xFE"
+                                                     "a\0\xFD\xFF\r\0\n\0x\0",
+                                                     12);
+}
+
+void TestCreated::fileKeptAsItWas() {
+    QFETCH(QByteArray, FileBytes);
+    QFETCH(QString, Warning);
+    QFETCH(QByteArray, Written);
+    RecordingMessageSink Sink;
+    Fixture F;
+    CreatedPage& P = *F.Page;
+    WriteBytes(P.FileName(), FileBytes);
+    QVERIFY(P.LoadFromFile(P.FileName()));
+    QCOMPARE(CountOf(Sink, MsgDlgType::mtWarning), Warning.isEmpty() ? 0 : 1);
+    if (!Warning.isEmpty()) {
+        const QString Message = Sink.Entries.constFirst().Text;
+        QVERIFY2(Message.contains(Warning), qPrintable(Message));
+        QVERIFY2(Message.contains(QDir::toNativeSeparators(P.FileName())), qPrintable(Message));
+    }
+
+    // Untouched, or changed and changed back: the file stays as it was.
+    QVERIFY(P.SaveBeforeClose());
+    QCOMPARE(ReadBytes(P.FileName()), FileBytes);
+    P.AppendLine(u"y"_s);
+    P.TB_EUndo->click();
+    QVERIFY(P.SaveBeforeClose());
+    QCOMPARE(ReadBytes(P.FileName()), FileBytes);
+
+    P.AppendLine(u"x"_s);
+    QVERIFY(P.SaveBeforeClose());
+    QCOMPARE(ReadBytes(P.FileName()), Written);
+    QCOMPARE(CountOf(Sink, MsgDlgType::mtError), 0);
+    // Written in a form the page keeps exactly: read again without a warning.
+    Sink.Entries.clear();
+    QVERIFY(P.LoadFromFile(P.FileName()));
+    QVERIFY(Sink.Entries.isEmpty());
+}
+
+// A current file that is a symbolic link (to a synced notes file, say) stays a
+// link: the file it leads to is written, with its own line ends, owner and
+// access rights. A link that leads nowhere is neither read nor written through.
+void TestCreated::linkedFile_data() {
+    QTest::addColumn<bool>("Dangling");
+    QTest::newRow("link to a file") << false;
+    QTest::newRow("link to nothing") << true;
+}
+
+void TestCreated::linkedFile() {
+    QFETCH(bool, Dangling);
+    RecordingMessageSink Sink;
+    Fixture F;
+    CreatedPage& P = *F.Page;
+    QVERIFY(QDir(F.Dir.path()).mkpath(u"notes"_s));
+    const QString Target = F.Path(u"notes/refs.txt"_s);
+    const QByteArray Old = "<ref>collected</ref>\n";
+    if (!Dangling) {
+        WriteBytes(Target, Old);
+        QVERIFY(
+            QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    QVERIFY(QFile::link(Target, P.FileName()));
+    // Owned by someone else where this process may give files away (root).
+    const bool OtherOwner = !Dangling && ::geteuid() == 0;
+    if (OtherOwner)
+        QCOMPARE(::chown(QFile::encodeName(Target).constData(), 65534, 65534), 0);
+
+    QCOMPARE(P.LoadFromFile(P.FileName()), !Dangling);
+    P.AppendLine(u"<ref>new</ref>"_s);
+    QCOMPARE(P.SaveBeforeClose(), !Dangling);
+
+    QVERIFY(QFileInfo(P.FileName()).isSymLink());
+    QCOMPARE(QFileInfo(P.FileName()).symLinkTarget(), Target);
+    if (Dangling) {
+        // Both the reading and the close say why; nothing appears anywhere.
+        QCOMPARE(CountOf(Sink, MsgDlgType::mtError), 2);
+        for (const auto& E : Sink.Entries)
+            QVERIFY2(E.Text.contains(Target), qPrintable(E.Text));
+        QVERIFY(!QFileInfo::exists(Target));
+        QCOMPARE(P.Text(), u"<ref>new</ref>"_s);
+        return;
+    }
+    QVERIFY(Sink.Entries.isEmpty());
+    QCOMPARE(ReadBytes(Target), Old + "<ref>new</ref>");
+    struct stat St {};
+    QCOMPARE(::stat(QFile::encodeName(Target).constData(), &St), 0);
+    QCOMPARE(St.st_mode & 0777, 0640u);
+    if (OtherOwner)
+        QCOMPARE(QFileInfo(Target).ownerId(), 65534u);
+    QCOMPARE(QDir(F.Path(u"notes"_s)).entryList(QDir::Files), QStringList{u"refs.txt"_s});
+}
+
+// With automatic save on, a change reaches the file shortly after, without a
+// close: a session that ends abruptly keeps it. Without it, nothing is written.
+void TestCreated::savedShortlyAfterEachChange() {
+    RecordingMessageSink Sink;
+    Fixture F;
+    CreatedPage& P = *F.Page;
+    WriteBytes(P.FileName(), "<ref>collected</ref>\r\n");
+    QVERIFY(P.LoadFromFile(P.FileName()));
+
+    P.AppendLine(u"<ref>one</ref>"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(P.FileName()),
+                              QByteArray("<ref>collected</ref>\r\n<ref>one</ref>"),
+                              CreatedPage::AutoSaveDelayMs * 4);
+    QVERIFY(!P.Modified());
+
+    P.CB_AutoSave->setChecked(false);
+    P.AppendLine(u"<ref>two</ref>"_s);
+    QTest::qWait(CreatedPage::AutoSaveDelayMs * 2);
+    QCOMPARE(ReadBytes(P.FileName()), QByteArray("<ref>collected</ref>\r\n<ref>one</ref>"));
+    QVERIFY(Sink.Entries.isEmpty());
 }
 
 void TestCreated::writeFailures_data() {
