@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Lightness (0-255) at or below which a stroke counts as dark.
-constexpr int DarkStroke = 110;
+constexpr int DarkStroke = 128;
 
 class PaletteIconEngine : public QIconEngine {
 public:
