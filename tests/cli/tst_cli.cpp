@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestConfig.h"
 #include "CliApp.h"
 #include "citation/CiteKind.h"
 #include "support/FakePlatform.h"
@@ -37,7 +38,7 @@ CliRun Run(const QStringList& Args, const QByteArray& Input = {}) {
 
 // Run against the built-in template file, whatever the user has.
 CliRun RunBuiltIn(QStringList Args, const QByteArray& Input = {}) {
-    return Run(QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args, Input);
+    return Run(QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + Args, Input);
 }
 
 } // namespace
@@ -310,7 +311,7 @@ void TestCli::translate() {
 void TestCli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s, u"web"_s,
                u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
@@ -319,7 +320,7 @@ void TestCli::realProcess() {
 
     // A bar in a value cannot break the citation.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s, u"web"_s,
                u"--lang"_s, u"en"_s, u"title=A | B"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
@@ -337,7 +338,7 @@ void TestCli::realProcess() {
 
     // Standard input with CRLF line ends, as a pipe from another system gives it.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"translate"_s, u"--to"_s, u"es"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"translate"_s, u"--to"_s, u"es"_s});
     Cli.write("{{cite news\r\n|title=T\r\n|date=1 May 2020\r\n}}\r\n");
     Cli.closeWriteChannel();
     QVERIFY(Cli.waitForFinished(30000));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include "TestConfig.h"
 #include "CliApp.h"
 
 using namespace Qt::StringLiterals;
@@ -26,7 +27,7 @@ struct CliRun {
 };
 
 CliRun Run(const QStringList& Args, const QByteArray& Input = {},
-           const QString& Templates = u":/data/Templates.ini"_s) {
+           const QString& Templates = QStringLiteral(CITOMAT_TEMPLATES_FILE)) {
     QByteArray InBytes = Input, OutBytes, ErrBytes;
     QBuffer In(&InBytes), Out(&OutBytes), Err(&ErrBytes);
     In.open(QIODevice::ReadOnly);
@@ -173,7 +174,7 @@ void TestCliconvert::encodings() {
     QFETCH(QByteArray, expected);
     QFETCH(QString, note);
     QTemporaryDir Dir;
-    QString Templates = u":/data/Templates.ini"_s;
+    QString Templates = QStringLiteral(CITOMAT_TEMPLATES_FILE);
     QString Target = u"fr"_s;
     if (templates == u"pl"_s) {
         // A language whose template names Windows-1252 cannot write.
@@ -286,7 +287,7 @@ void TestCliconvert::realProcess() {
 
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s, In});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s, u"fr"_s, In});
     QVERIFY(Cli.waitForFinished(60000));
     QCOMPARE(Cli.exitCode(), 0);
     QVERIFY(Cli.readAllStandardOutput() == ArticleInFrench.repeated(Copies));
@@ -296,7 +297,7 @@ void TestCliconvert::realProcess() {
     QVERIFY(!Err.contains('\r'));
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"pt"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s, u"pt"_s});
     QVERIFY(Cli.waitForStarted());
     Cli.write("{{cite news|title=T|url=U}}\n");
     Cli.closeWriteChannel();

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "TestConfig.h"
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
 #include "files/TypedIniFile.h"
@@ -354,7 +355,7 @@ void TestBadinput::commandLineInput() {
     QFETCH(QString, err);
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + args);
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
     QVERIFY(Cli.waitForStarted());
     Cli.write(input);
     Cli.closeWriteChannel();
