@@ -9,11 +9,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <unistd.h>
 
 #include "TestConfig.h"
 #include "CliApp.h"
 #include "citation/CiteKind.h"
 #include "support/FakePlatform.h"
+#include "reliability/FaultKit.h"
 #include "text/WikiDate.h"
 
 using namespace Qt::StringLiterals;
@@ -62,6 +65,10 @@ private slots:
     void translateKeepsEveryValue();
     void translateCarriedRowsGiveWayToEdits();
     void realProcess();
+    void failedOutput_data();
+    void failedOutput();
+    void endlessInput_data();
+    void endlessInput();
 };
 
 void TestCli::langs() {
@@ -414,6 +421,120 @@ void TestCli::translateCarriedRowsGiveWayToEdits() {
              QJsonArray({QJsonArray{u""_s, u""_s, u"Jane Doe"_s, u""_s}}));
     QCOMPARE(O.value(u"values"_s).toObject().value(u"archiveurl"_s).toString(), u"http://a.org"_s);
     QCOMPARE(O.value(u"not_found"_s).toArray().size(), 2);
+}
+
+// Where standard output goes when it fails.
+enum class BadOutput { FullDevice, Closed, FullDisk, DiskFullPartway };
+
+// Every command whose standard output fails says why and ends with status 1;
+// convert reports no success, and a full disk midway is caught too.
+void TestCli::failedOutput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("output");
+
+    const QByteArray Citation = "{{cite web |url=u |title=T}}\n";
+    const QList<std::pair<const char*, QStringList>> Commands = {
+        {"langs", {u"langs"_s}},
+        {"render", {u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"fr"_s, u"title=T"_s}},
+        {"import", {u"import"_s}},
+        {"import --json", {u"import"_s, u"--json"_s}},
+        {"translate", {u"translate"_s, u"--to"_s, u"fr"_s}},
+        {"convert", {u"convert"_s, u"--to"_s, u"fr"_s}},
+    };
+    const QList<std::pair<const char*, BadOutput>> Outputs = {
+        {"full device", BadOutput::FullDevice},
+        {"closed", BadOutput::Closed},
+        {"full disk", BadOutput::FullDisk},
+    };
+    for (const auto& [Name, Args] : Commands)
+        for (const auto& [Fault, Output] : Outputs)
+            QTest::addRow("%s, %s", Name, Fault) << Args << Citation << int(Output);
+    // More than the disk holds: the first writes land, a later one fails.
+    QTest::newRow("convert, disk full partway")
+        << QStringList{u"convert"_s, u"--to"_s, u"fr"_s} << Citation.repeated(20000)
+        << int(BadOutput::DiskFullPartway);
+}
+
+void TestCli::failedOutput() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, output);
+    QTemporaryDir Dir;
+    QProcess Cli;
+    std::unique_ptr<FullDiskMount> Disk;
+    QString Reason = qt_error_string(ENOSPC);
+    switch (BadOutput(output)) {
+    case BadOutput::FullDevice: {
+        const QString Device = Dir.filePath(u"full"_s);
+        if (!MakeFullDevice(Device))
+            QSKIP("This process may not make a device");
+        Cli.setStandardOutputFile(Device);
+        break;
+    }
+    case BadOutput::Closed:
+        Cli.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        Reason = qt_error_string(EBADF);
+        break;
+    case BadOutput::FullDisk:
+    case BadOutput::DiskFullPartway:
+        Disk = std::make_unique<FullDiskMount>(Dir.filePath(u"disk"_s));
+        if (!Disk->Mounted())
+            QSKIP("This process may not mount a file system");
+        if (BadOutput(output) == BadOutput::FullDisk)
+            Disk->Fill();
+        Cli.setStandardOutputFile(Dir.filePath(u"disk/out"_s));
+        break;
+    }
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
+    QVERIFY(Cli.waitForStarted());
+    Cli.write(input);
+    Cli.closeWriteChannel();
+    QVERIFY(Cli.waitForFinished(60000));
+    const QString Err = QString::fromUtf8(Cli.readAllStandardError());
+    QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Cli.exitCode(), 1);
+    QVERIFY2(Err.contains(u"citomat-cli: Cannot write standard output: "_s + Reason),
+             qPrintable(Err));
+    QVERIFY2(!Err.contains(u"converted"_s), qPrintable(Err));
+}
+
+// Input that never ends is read up to a limit, then refused with a message.
+void TestCli::endlessInput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("convert, a device that never ends")
+        << QStringList{u"convert"_s, u"--to"_s, u"fr"_s, u"/dev/zero"_s}
+        << u"Cannot read /dev/zero: it is larger than 256 MiB"_s;
+    QTest::newRow("convert, standard input")
+        << QStringList{u"convert"_s, u"--to"_s, u"fr"_s}
+        << u"Cannot read standard input: it is larger than 256 MiB"_s;
+    QTest::newRow("import") << QStringList{u"import"_s}
+                            << u"Cannot read standard input: it is larger than 64 MiB"_s;
+    QTest::newRow("translate") << QStringList{u"translate"_s, u"--to"_s, u"fr"_s}
+                               << u"Cannot read standard input: it is larger than 64 MiB"_s;
+}
+
+void TestCli::endlessInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QProcess Cli;
+    Cli.setStandardInputFile(u"/dev/zero"_s);
+    // Reading on without a limit would fail here, not at the end of memory.
+    Cli.setChildProcessModifier([] {
+        rlimit Memory{};
+        Memory.rlim_cur = Memory.rlim_max = rlim_t(2) << 30;
+        ::setrlimit(RLIMIT_AS, &Memory);
+    });
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
+    QVERIFY(Cli.waitForFinished(60000));
+    const QString Err = QString::fromUtf8(Cli.readAllStandardError());
+    QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Cli.exitCode(), 1);
+    QCOMPARE(Err, u"citomat-cli: "_s + message + u'\n');
+    QCOMPARE(Cli.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

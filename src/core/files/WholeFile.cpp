@@ -58,7 +58,7 @@ QString ReadLimited(QIODevice& Device, qint64 Limit, QByteArray& Bytes) {
         if (Bytes.capacity() > Have)
             Room = std::min(Room, qint64(Bytes.capacity()) - Have);
         else
-            Bytes.reserve(qsizetype(std::max(Have + Room, 2 * Have)));
+            Bytes.reserve(qsizetype(std::min(std::max(Have + Room, 2 * Have), Limit + 1)));
         Bytes.resize(qsizetype(Have + Room));
         const qint64 Got = Device.read(Bytes.data() + Have, Room);
         if (Got < 0) {
