@@ -573,8 +573,8 @@ int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice
             Report = Convert(Set, Target, Input, Options, Progress, Out, Where, Note);
             // What is still buffered must land before the report claims success.
             if (auto* File = qobject_cast<QFileDevice*>(&Out); File && !File->flush())
-                throw StopRequest{csError,
-                                  FormatS(tr_("Cannot write %s: %s"), {Where, File->errorString()})};
+                throw StopRequest{
+                    csError, FormatS(tr_("Cannot write %s: %s"), {Where, File->errorString()})};
         } else if (const QFileInfo Info(OutPath); Info.exists() && !Info.isFile()) {
             // A device or a pipe cannot be replaced, only written to: renaming a
             // new file over it would put a plain file in its place.

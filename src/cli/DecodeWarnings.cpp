@@ -7,9 +7,9 @@
 namespace {
 
 QString ByteValue(const QByteArray& Bytes, qsizetype At) {
-    return QStringLiteral("0x") +
-           QString::number(static_cast<unsigned char>(Bytes.at(At)), 16).toUpper().rightJustified(
-               2, u'0');
+    return QStringLiteral("0x") + QString::number(static_cast<unsigned char>(Bytes.at(At)), 16)
+                                      .toUpper()
+                                      .rightJustified(2, u'0');
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "TestConfig.h"
 #include "CliApp.h"
+#include "TestConfig.h"
 #include "citation/CiteKind.h"
-#include "support/FakePlatform.h"
 #include "reliability/FaultKit.h"
+#include "support/FakePlatform.h"
 #include "text/WikiDate.h"
 
 using namespace Qt::StringLiterals;
@@ -318,8 +318,8 @@ void TestCli::translate() {
 void TestCli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s, u"web"_s,
-               u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
+               u"web"_s, u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
@@ -327,8 +327,8 @@ void TestCli::realProcess() {
 
     // A bar in a value cannot break the citation.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s, u"web"_s,
-               u"--lang"_s, u"en"_s, u"title=A | B"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
+               u"web"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite web |title=A {{!}} B }}\n"_s);
@@ -345,7 +345,8 @@ void TestCli::realProcess() {
 
     // Standard input with CRLF line ends, as a pipe from another system gives it.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"translate"_s, u"--to"_s, u"es"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"translate"_s, u"--to"_s,
+               u"es"_s});
     Cli.write("{{cite news\r\n|title=T\r\n|date=1 May 2020\r\n}}\r\n");
     Cli.closeWriteChannel();
     QVERIFY(Cli.waitForFinished(30000));

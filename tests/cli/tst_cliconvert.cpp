@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "TestConfig.h"
 #include "CliApp.h"
+#include "TestConfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -175,7 +175,8 @@ void TestCliconvert::encodings_data() {
     // itself comes out as it was.
     QTest::newRow("UTF-8 with a stray byte stays UTF-8")
         << QByteArray("caf\xc3\xa9 \xe9 {{cite web|url=U|title=\xc3\xa9t\xc3\xa9}}") << u"pl"_s
-        << QByteArray("caf\xc3\xa9 \xe9 {{Cytuj stron\xc4\x99|url=U|tytu\xc5\x82=\xc3\xa9t\xc3\xa9}}")
+        << QByteArray(
+               "caf\xc3\xa9 \xe9 {{Cytuj stron\xc4\x99|url=U|tytu\xc5\x82=\xc3\xa9t\xc3\xa9}}")
         << u"Warning: byte 0xE9 at offset 6 is not valid UTF-8"_s;
     QTest::newRow("UTF-16 of odd length keeps its last byte")
         << QByteArray("\xFF\xFE") +
@@ -305,7 +306,8 @@ void TestCliconvert::realProcess() {
 
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s, u"fr"_s, In});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s,
+               u"fr"_s, In});
     QVERIFY(Cli.waitForFinished(60000));
     QCOMPARE(Cli.exitCode(), 0);
     QVERIFY(Cli.readAllStandardOutput() == ArticleInFrench.repeated(Copies));
@@ -315,7 +317,8 @@ void TestCliconvert::realProcess() {
     QVERIFY(!Err.contains('\r'));
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s, u"pt"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s,
+               u"pt"_s});
     QVERIFY(Cli.waitForStarted());
     Cli.write("{{cite news|title=T|url=U}}\n");
     Cli.closeWriteChannel();
@@ -340,9 +343,9 @@ void TestCliconvert::namesStartingWithAColon() {
     QVERIFY(QFile::copy(QStringLiteral(CITOMAT_TEMPLATES_FILE), Here + u":t.ini"_s));
     QProcess Cli;
     Cli.setWorkingDirectory(Dir.path());
-    Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--templates"_s, u":t.ini"_s, u"convert"_s,
-                                                 u"--to"_s, u"fr"_s, u"-o"_s, u":out.wiki"_s,
-                                                 u":art.wiki"_s});
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":t.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s, u"-o"_s,
+               u":out.wiki"_s, u":art.wiki"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QVERIFY2(Cli.exitCode() == 0, Cli.readAllStandardError().constData());
     QCOMPARE(ReadFile(Here + u":out.wiki"_s), ArticleInFrench);
@@ -382,8 +385,8 @@ void TestCliconvert::inputCutShortWhileConverting() {
                 return true;
             const QByteArray Io = ReadFile(Proc + u"/io"_s);
             const qsizetype At = Io.indexOf("rchar: ");
-            return At >= 0 && Io.mid(At + 7, Io.indexOf('\n', At) - At - 7).toLongLong() >=
-                                  Large.size();
+            return At >= 0 &&
+                   Io.mid(At + 7, Io.indexOf('\n', At) - At - 7).toLongLong() >= Large.size();
         };
         QDeadlineTimer Deadline(5000);
         while (!Deadline.hasExpired() && !Reached())

@@ -88,9 +88,8 @@ int SequenceLength(const unsigned char* P, qsizetype N) {
     if (B < 0xF0)
         return Next(1, B == 0xE0 ? 0xA0 : 0x80, B == 0xED ? 0x9F : 0xBF) && Next(2) ? 3 : 0;
     if (B < 0xF5)
-        return Next(1, B == 0xF0 ? 0x90 : 0x80, B == 0xF4 ? 0x8F : 0xBF) && Next(2) && Next(3)
-                   ? 4
-                   : 0;
+        return Next(1, B == 0xF0 ? 0x90 : 0x80, B == 0xF4 ? 0x8F : 0xBF) && Next(2) && Next(3) ? 4
+                                                                                               : 0;
     return 0;
 }
 

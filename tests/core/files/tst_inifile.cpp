@@ -325,8 +325,7 @@ void TestInifile::decode_data() {
         << "caf\xC3\xA9 \xE9t\xC3\xA9"_ba << u"café "_s + StrayE9 + u"té"_s << Utf8;
     QTest::newRow("utf-8 with a mark and a cut sequence")
         << "\xEF\xBB\xBF\xC3\xA9\xE6\x97"_ba
-        << u"é"_s + QChar(char16_t(0xDCE6)) + QChar(char16_t(0xDC97))
-        << int(TextEncoding::Utf8Bom);
+        << u"é"_s + QChar(char16_t(0xDCE6)) + QChar(char16_t(0xDC97)) << int(TextEncoding::Utf8Bom);
     QTest::newRow("more stray bytes than sequences")
         << "\xC3\xA9 \xE9\xE8"_ba << u"Ã© éè"_s << Cp1252;
 }
