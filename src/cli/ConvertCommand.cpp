@@ -18,7 +18,6 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "base/Translation.h"
 #include "citation/TemplateSet.h"
