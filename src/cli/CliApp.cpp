@@ -10,6 +10,7 @@
 #include <span>
 
 #include "ConvertCommand.h"
+#include "DecodeWarnings.h"
 #include "base/CitomatError.h"
 #include "base/Translation.h"
 #include "citation/AuthorTable.h"
@@ -20,6 +21,7 @@
 #include "citation/TemplateUpgrade.h"
 #include "files/SettingsFile.h"
 #include "files/TypedIniFile.h"
+#include "files/WholeFile.h"
 #include "import/CarriedValues.h"
 #include "import/CitationImport.h"
 #include "text/TextEncoding.h"
@@ -116,15 +118,43 @@ QStringList UnwrittenValues(const CitationRecord& LangRec, const CitationRecord&
     return Lines;
 }
 
+// Writes every byte of Bytes to Device; false when the device refused some.
+bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
+    for (qsizetype Pos = 0; Pos < Bytes.size();) {
+        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
+        if (Written <= 0)
+            return false;
+        Pos += Written;
+    }
+    return true;
+}
+
+// Text in UTF-8, stray input bytes given back as they came.
+QByteArray Utf8(const QString& Text) {
+    TextEncoding Encoding = TextEncoding::Utf8;
+    return EncodeText(Text, Encoding);
+}
+
 class Cli {
 public:
     Cli(QIODevice& In, QIODevice& Out, QIODevice& Err) : FIn(In), FOut(Out), FErr(Err) {}
 
     int Run(QStringList Args);
+    // True when a message could not be written to standard error.
+    bool ErrFailed() const { return FErrFailed; }
 
 private:
-    void Print(const QString& Text) { FOut.write(Text.toUtf8()); }
-    void PrintErr(const QString& Text) { FErr.write(Text.toUtf8()); }
+    // A failed write to standard output ends the command with the system's reason.
+    void Print(const QString& Text) { PrintBytes(Utf8(Text)); }
+    void PrintBytes(QByteArrayView Bytes) {
+        if (!WriteAll(FOut, Bytes))
+            Fail(csError,
+                 FormatS(tr_("Cannot write %s: %s"), {tr_("standard output"), FOut.errorString()}));
+    }
+    void PrintErr(const QString& Text) {
+        if (!WriteAll(FErr, Utf8(Text)))
+            FErrFailed = true;
+    }
     [[noreturn]] static void Fail(int Status, const QString& Message) {
         throw CliFailure{Status, Message};
     }
@@ -148,6 +178,7 @@ private:
     QIODevice& FErr;
     QString FTemplatesFile;
     TemplateSet FSet;
+    bool FErrFailed = false;
 };
 
 bool Cli::TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QString& Value) {
@@ -186,8 +217,8 @@ void Cli::LoadTemplates() {
             return;
         }
         File = BuiltInTemplates;
-    } else if (!QFileInfo(File).isFile()) {
-        Fail(csError, FormatS(tr_("Template file %s does not exist"), {File}));
+    } else if (File = PlainFileName(File); !QFileInfo(File).isFile()) {
+        Fail(csError, FormatS(tr_("Template file %s does not exist"), {FTemplatesFile}));
     }
     const TypedIniFile Ini(File);
     if (!Ini.LoadError().isEmpty())
@@ -295,9 +326,20 @@ int Cli::Render(QStringList Args) {
 }
 
 // Read as files are: UTF-8, UTF-16 by its mark, else Windows-1252, so that a
-// text saved by an 8-bit editor keeps its accented letters.
+// text saved by an 8-bit editor keeps its accented letters. What is not read as
+// characters is reported.
 QString Cli::ReadInput() {
-    return ToCrlf(DecodeText(FIn.readAll()).Text);
+    QByteArray Bytes;
+    const QString Reason = ReadLimited(FIn, MaxWholeFileSize, Bytes);
+    if (!Reason.isEmpty())
+        Fail(csError, FormatS(tr_("Cannot read standard input: %s"), {Reason}));
+    DecodedText Decoded = DecodeText(Bytes);
+    PrintErr(StrayByteWarnings(Bytes, Decoded.StrayBytes, Decoded.StrayAt));
+    if (Decoded.OddByte) {
+        Decoded.Text.chop(1); // the U+FFFD that stands for the half character
+        PrintErr(OddByteWarning(Bytes, false));
+    }
+    return ToCrlf(Decoded.Text);
 }
 
 ImportResult Cli::ImportInput(int CurrentLang, const ValueRecords& Values) {
@@ -361,8 +403,7 @@ int Cli::Import(QStringList Args) {
         for (const UnplacedParam& N : R.NotFound)
             Missing.append(QJsonObject{{u"name"_s, N.Name}, {u"value"_s, N.Value}});
         Object[u"not_found"_s] = Missing;
-        FOut.write(QJsonDocument(Object).toJson(QJsonDocument::Compact));
-        FOut.write("\n");
+        PrintBytes(QByteArray(QJsonDocument(Object).toJson(QJsonDocument::Compact) + '\n'));
         return csOk;
     }
 
@@ -525,5 +566,6 @@ int Cli::Run(QStringList Args) {
 
 int RunCli(const QStringList& Args, QIODevice& In, QIODevice& Out, QIODevice& Err) {
     Cli Cli(In, Out, Err);
-    return Cli.Run(Args);
+    const int Status = Cli.Run(Args);
+    return Status == csOk && Cli.ErrFailed() ? int(csError) : Status;
 }

@@ -7,23 +7,22 @@
 #include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <cstring>
 #include <fcntl.h>
 
 #include "CliApp.h"
+#include "DecodeWarnings.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <memory>
-#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "base/Translation.h"
 #include "citation/TemplateSet.h"
 #include "convert/ArticleConversion.h"
+#include "files/WholeFile.h"
 #include "text/TextEncoding.h"
 
 using namespace Qt::StringLiterals;
@@ -104,86 +103,53 @@ ConvertArgs ParseArgs(const QStringList& Args) {
     return O;
 }
 
-// Maps the pages of a mapped file all at once: taking them one fault at a time
-// costs more than reading the text.
-void Populate(uchar* Mapped, qint64 Size) {
-#if defined(MADV_POPULATE_READ)
-    ::madvise(Mapped, size_t(Size), MADV_POPULATE_READ);
-#else
-    Q_UNUSED(Mapped);
-    Q_UNUSED(Size);
-#endif
-}
-
-// The input's bytes. A regular file is mapped rather than read, which spares
-// a copy of a large article; anything else is read whole.
+// The input's bytes, read into memory in pieces: a file that another program
+// cuts short meanwhile is then reported rather than crashing the tool, as a
+// mapped one would.
 class ArticleInput {
 public:
     ArticleInput(const ConvertArgs& O, QIODevice& In);
     const QByteArray& Bytes() const { return FBytes; }
     // Drops the bytes once nothing needs them any more.
-    void Release() {
-        FBytes = QByteArray();
-        FFile.close();
-    }
+    void Release() { FBytes = QByteArray(); }
 
 private:
-    QFile FFile;
     QByteArray FBytes;
 };
 
 ArticleInput::ArticleInput(const ConvertArgs& O, QIODevice& In) {
     if (O.InFile.isEmpty()) {
-        // Standard input redirected from a file can be mapped like a named one.
-        if (auto* File = qobject_cast<QFile*>(&In); File && !File->isSequential()) {
-            const qint64 Size = File->size() - File->pos();
-            if (uchar* Mapped = Size > 0 ? File->map(File->pos(), Size) : nullptr) {
-                Populate(Mapped, Size);
-                FBytes =
-                    QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
-                return;
-            }
-        }
-        FBytes = In.readAll();
-        const auto* File = qobject_cast<QFileDevice*>(&In);
-        if (File && File->error() != QFileDevice::NoError)
-            throw StopRequest{
-                csError, FormatS(tr_("Cannot read standard input: %s"), {File->errorString()})};
+        const QString Reason = ReadLimited(In, MaxArticleSize, FBytes);
+        if (!Reason.isEmpty())
+            throw StopRequest{csError, FormatS(tr_("Cannot read standard input: %s"), {Reason})};
         return;
     }
-    if (QFileInfo(O.InFile).isDir())
+    const QString Path = PlainFileName(O.InFile);
+    if (QFileInfo(Path).isDir())
         throw StopRequest{csError, FormatS(tr_("Cannot read %s: it is a folder"), {O.InFile})};
-    FFile.setFileName(O.InFile);
-    if (!FFile.open(QIODevice::ReadOnly))
-        throw StopRequest{csError,
-                          FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
-    const qint64 Size = FFile.size();
-    uchar* Mapped = Size > 0 && !FFile.isSequential() ? FFile.map(0, Size) : nullptr;
-    if (Mapped) {
-        Populate(Mapped, Size);
-        FBytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), qsizetype(Size));
-        return;
-    }
-    FBytes = FFile.readAll();
-    if (FFile.error() != QFileDevice::NoError)
-        throw StopRequest{csError,
-                          FormatS(tr_("Cannot read %s: %s"), {O.InFile, FFile.errorString()})};
+    QFile File(Path);
+    QString Reason;
+    if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        Reason = File.errorString();
+    else
+        Reason = ReadLimited(File, MaxArticleSize, FBytes);
+    if (!Reason.isEmpty())
+        throw StopRequest{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, Reason})};
 }
 
 // What a look at every byte of an input tells.
 struct ByteScanner {
     bool HasNul = false; // a text file has no NUL byte: this looks binary
-    bool Utf8 = true;    // UTF-8 by the rule the text reader applies
+    Utf8Check Utf8;      // read as UTF-8 when the text reader would
 };
 
 // One look at every byte for both questions, a piece at a time so that the
 // piece is still in the cache for the second look. Pieces end before an ASCII
-// byte, which no UTF-8 sequence spans, and the decoder judges each whole piece,
-// so that its verdict is the reader's.
+// byte, which no UTF-8 sequence spans, so that the pieces' checks add up to the
+// reader's.
 ByteScanner ScanBytes(QByteArrayView Bytes) {
     constexpr qsizetype Piece = 64 * 1024;
     ByteScanner Scan;
-    std::vector<char16_t> Buffer(size_t(Piece) + 8);
     qsizetype Pos = 0;
     while (Pos < Bytes.size()) {
         qsizetype End = std::min(Bytes.size(), Pos + Piece);
@@ -199,16 +165,21 @@ ByteScanner ScanBytes(QByteArrayView Bytes) {
             Scan.HasNul = true;
             return Scan;
         }
-        if (Scan.Utf8) {
-            if (Buffer.size() < size_t(Part.size()) + 8)
-                Buffer.resize(size_t(Part.size()) + 8);
-            QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            Decoder.appendToBuffer(reinterpret_cast<QChar*>(Buffer.data()), Part);
-            Scan.Utf8 = !Decoder.hasError();
-        }
+        Scan.Utf8.Add(CheckUtf8(Part, Pos));
         Pos = End;
     }
     return Scan;
+}
+
+// Writes every byte of Bytes to Device; false when the device refused some.
+bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
+    for (qsizetype Pos = 0; Pos < Bytes.size();) {
+        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
+        if (Written <= 0)
+            return false;
+        Pos += Written;
+    }
+    return true;
 }
 
 // A bar on the terminal: redrawn when the per-mille figure moves by a step.
@@ -293,24 +264,27 @@ private:
 class ChunkWriter {
 public:
     explicit ChunkWriter(QIODevice& Device) : FDevice(Device) {}
-    ~ChunkWriter() { Flush(); }
     QString& Text() { return FText; }
+    // False once the device refused a write.
+    bool Ok() const { return FOk; }
     // Writes what has gathered once it is large enough.
     void Step() {
         if (FText.size() >= 32 * 1024)
             Flush();
     }
     void Flush() {
-        FDevice.write(FText.toUtf8());
+        FOk = WriteAll(FDevice, FText.toUtf8()) && FOk;
         FText.clear();
     }
 
 private:
     QIODevice& FDevice;
     QString FText;
+    bool FOk = true;
 };
 
-void WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
+// Returns false when Err refused a write.
+bool WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
     // One part per count, each in the form its count takes.
     QStringList Parts{FormatS(trn_("%s citation found", "%s citations found", R.Found),
                               {QString::number(R.Found)}),
@@ -353,11 +327,12 @@ void WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& E
             .AppendTo(Out, {QByteArray::number(C.Line), Utf8(C.Template), Items});
         Out += '\n';
         if (Out.size() >= 64 * 1024) {
-            Err.write(Out);
+            if (!WriteAll(Err, Out))
+                return false;
             Out.clear();
         }
     }
-    Err.write(Out);
+    return WriteAll(Err, Out);
 }
 
 // S as a JSON string, quotes included.
@@ -390,8 +365,9 @@ void AppendJsonString(QString& Out, QStringView S) {
     Out += u'"';
 }
 
-// The report as one JSON object on one line, written as it is made.
-void WriteJsonReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
+// The report as one JSON object on one line, written as it is made. Returns
+// false when Err refused a write.
+bool WriteJsonReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
     ChunkWriter W(Err);
     QString& Out = W.Text();
     Out += u"{\"target\":"_s;
@@ -420,17 +396,14 @@ void WriteJsonReport(const ConvertReport& R, const QString& Target, QIODevice& E
         W.Step();
     }
     Out += u"]}\n"_s;
+    W.Flush();
+    return W.Ok();
 }
 
 void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
-    qsizetype Pos = 0;
-    while (Pos < Bytes.size()) {
-        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
-        if (Written <= 0)
-            throw StopRequest{csError,
-                              FormatS(tr_("Cannot write %s: %s"), {Where, Device.errorString()})};
-        Pos += Written;
-    }
+    if (!WriteAll(Device, Bytes))
+        throw StopRequest{csError,
+                          FormatS(tr_("Cannot write %s: %s"), {Where, Device.errorString()})};
 }
 
 // Starts the disk writing of a large output while it is still being produced,
@@ -460,7 +433,8 @@ private:
 };
 
 // Converts the input and writes the article to Device in the encoding it came
-// in; returns the report and, when the encoding had to change, a note.
+// in; returns the report and notes on what was not read as characters or when
+// the encoding had to change.
 ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
                       const ConvertOptions& Options, const ProgressFn& Progress, QIODevice& Device,
                       const QString& Where, QString& Note) {
@@ -482,7 +456,7 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
             if (!Checked) {
                 Scanner.join();
                 Checked = true;
-                Fits = !Scan.HasNul && (Utf8Bom || Scan.Utf8);
+                Fits = !Scan.HasNul && (Utf8Bom || ReadsAsUtf8(Scan.Utf8));
             }
             return Fits;
         };
@@ -537,21 +511,31 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
             if (!WasChecked) // nothing came out: an empty article, or only its mark
                 WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
             WriteAll(Device, Pending, Where);
+            Note = StrayByteWarnings(Bytes, Scan.Utf8.Stray, Scan.Utf8.StrayAt);
             return Report;
         }
         Report = ConvertReport(); // not UTF-8 after all: read as Windows-1252 below
     }
     DecodedText Decoded = DecodeText(Bytes);
+    // Half a UTF-16 character at the end is copied after the converted text as
+    // it was, not as the U+FFFD that stands for it.
+    QByteArray OddByte;
+    if (Decoded.OddByte) {
+        Decoded.Text.chop(1);
+        OddByte = Bytes.right(1);
+        Note += OddByteWarning(Bytes, true);
+    }
     Input.Release(); // the decoded text is all that is needed now
     ConvertResult R = ConvertArticle(Set, Target, Decoded.Text, Options, Progress);
     if (R.Cancelled)
         throw StopRequest{csError, tr_("Stopped")};
     Decoded.Text = QString();
     const TextEncoding Was = Decoded.Encoding;
-    WriteAll(Device, EncodeText(R.Text, Decoded.Encoding), Where);
+    WriteAll(Device, QByteArray(EncodeText(R.Text, Decoded.Encoding) + OddByte), Where);
     if (Decoded.Encoding != Was)
-        Note = tr_("The converted text holds characters that Windows-1252 cannot "
-                   "write: it was written as UTF-8 with a byte-order mark");
+        Note += tr_("The converted text holds characters that Windows-1252 cannot "
+                    "write: it was written as UTF-8 with a byte-order mark") +
+                u'\n';
     return std::move(R.Report);
 }
 
@@ -588,16 +572,21 @@ int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice
 
         QString Note;
         ConvertReport Report;
+        const QString OutPath = PlainFileName(O.OutFile);
         if (O.OutFile.isEmpty()) {
-            Report =
-                Convert(Set, Target, Input, Options, Progress, Out, tr_("standard output"), Note);
-        } else if (const QFileInfo Info(O.OutFile); Info.exists() && !Info.isFile()) {
+            const QString Where = tr_("standard output");
+            Report = Convert(Set, Target, Input, Options, Progress, Out, Where, Note);
+            // What is still buffered must land before the report claims success.
+            if (auto* File = qobject_cast<QFileDevice*>(&Out); File && !File->flush())
+                throw StopRequest{
+                    csError, FormatS(tr_("Cannot write %s: %s"), {Where, File->errorString()})};
+        } else if (const QFileInfo Info(OutPath); Info.exists() && !Info.isFile()) {
             // A device or a pipe cannot be replaced, only written to: renaming a
             // new file over it would put a plain file in its place.
             if (Info.isDir())
                 throw StopRequest{csError,
                                   FormatS(tr_("Cannot write %s: it is a folder"), {O.OutFile})};
-            QFile File(O.OutFile);
+            QFile File(OutPath);
             if (!File.open(QIODevice::WriteOnly))
                 throw StopRequest{
                     csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
@@ -611,7 +600,7 @@ int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice
             // Unbuffered: commit() renames over the old file even when writing
             // buffered last bytes fails, and a write cut short by a full disk
             // gives the system's reason only when the next one is tried.
-            QSaveFile File(O.OutFile);
+            QSaveFile File(OutPath);
             if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
                 throw StopRequest{
                     csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
@@ -622,13 +611,12 @@ int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice
         }
         if (Bar)
             Bar->Finish();
-        if (!Note.isEmpty())
-            Err.write((Note + u'\n').toUtf8());
-        if (O.Json)
-            WriteJsonReport(Report, O.Target, Err);
-        else
-            WriteTextReport(Report, O.Target, Err);
-        return csOk;
+        // A report that cannot be written fails the command, though nothing
+        // can say so any more.
+        bool Reported = WriteAll(Err, Note.toUtf8());
+        Reported &= O.Json ? WriteJsonReport(Report, O.Target, Err)
+                           : WriteTextReport(Report, O.Target, Err);
+        return Reported ? csOk : csError;
     } catch (const StopRequest& S) {
         Err.write((u"citomat-cli: "_s + S.Message + u'\n').toUtf8());
         if (S.Status == csUsage)

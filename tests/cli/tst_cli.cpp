@@ -9,9 +9,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <unistd.h>
 
 #include "CliApp.h"
+#include "TestConfig.h"
 #include "citation/CiteKind.h"
+#include "reliability/FaultKit.h"
 #include "support/FakePlatform.h"
 #include "text/WikiDate.h"
 
@@ -37,7 +41,7 @@ CliRun Run(const QStringList& Args, const QByteArray& Input = {}) {
 
 // Run against the built-in template file, whatever the user has.
 CliRun RunBuiltIn(QStringList Args, const QByteArray& Input = {}) {
-    return Run(QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args, Input);
+    return Run(QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + Args, Input);
 }
 
 } // namespace
@@ -63,6 +67,10 @@ private slots:
     void realProcess();
     void speaksTheUserLanguage_data();
     void speaksTheUserLanguage();
+    void failedOutput_data();
+    void failedOutput();
+    void endlessInput_data();
+    void endlessInput();
 };
 
 void TestCli::langs() {
@@ -312,8 +320,8 @@ void TestCli::translate() {
 void TestCli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
-               u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
+               u"web"_s, u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
@@ -321,8 +329,8 @@ void TestCli::realProcess() {
 
     // A bar in a value cannot break the citation.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
-               u"--lang"_s, u"en"_s, u"title=A | B"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
+               u"web"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite web |title=A {{!}} B }}\n"_s);
@@ -339,7 +347,8 @@ void TestCli::realProcess() {
 
     // Standard input with CRLF line ends, as a pipe from another system gives it.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"translate"_s, u"--to"_s, u"es"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"translate"_s, u"--to"_s,
+               u"es"_s});
     Cli.write("{{cite news\r\n|title=T\r\n|date=1 May 2020\r\n}}\r\n");
     Cli.closeWriteChannel();
     QVERIFY(Cli.waitForFinished(30000));
@@ -485,7 +494,7 @@ void TestCli::speaksTheUserLanguage() {
         QProcess Cli;
         Cli.setProcessEnvironment(Env);
         Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-                  QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + Args);
+                  QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + Args);
         Cli.write(Input);
         Cli.closeWriteChannel();
         Cli.waitForFinished(30000);
@@ -507,6 +516,120 @@ void TestCli::speaksTheUserLanguage() {
     QCOMPARE(Run({u"convert"_s, u"--to"_s, u"de"_s}, Web).second.section(u'\n', 0, 0), oneFound);
     QCOMPARE(Run({u"convert"_s, u"--to"_s, u"de"_s}, Web + Unknown).second.section(u'\n', 0, 0),
              twoFound);
+}
+
+// Where standard output goes when it fails.
+enum class BadOutput { FullDevice, Closed, FullDisk, DiskFullPartway };
+
+// Every command whose standard output fails says why and ends with status 1;
+// convert reports no success, and a full disk midway is caught too.
+void TestCli::failedOutput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("output");
+
+    const QByteArray Citation = "{{cite web |url=u |title=T}}\n";
+    const QList<std::pair<const char*, QStringList>> Commands = {
+        {"langs", {u"langs"_s}},
+        {"render", {u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"fr"_s, u"title=T"_s}},
+        {"import", {u"import"_s}},
+        {"import --json", {u"import"_s, u"--json"_s}},
+        {"translate", {u"translate"_s, u"--to"_s, u"fr"_s}},
+        {"convert", {u"convert"_s, u"--to"_s, u"fr"_s}},
+    };
+    const QList<std::pair<const char*, BadOutput>> Outputs = {
+        {"full device", BadOutput::FullDevice},
+        {"closed", BadOutput::Closed},
+        {"full disk", BadOutput::FullDisk},
+    };
+    for (const auto& [Name, Args] : Commands)
+        for (const auto& [Fault, Output] : Outputs)
+            QTest::addRow("%s, %s", Name, Fault) << Args << Citation << int(Output);
+    // More than the disk holds: the first writes land, a later one fails.
+    QTest::newRow("convert, disk full partway")
+        << QStringList{u"convert"_s, u"--to"_s, u"fr"_s} << Citation.repeated(20000)
+        << int(BadOutput::DiskFullPartway);
+}
+
+void TestCli::failedOutput() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, output);
+    QTemporaryDir Dir;
+    QProcess Cli;
+    std::unique_ptr<FullDiskMount> Disk;
+    QString Reason = qt_error_string(ENOSPC);
+    switch (BadOutput(output)) {
+    case BadOutput::FullDevice: {
+        const QString Device = Dir.filePath(u"full"_s);
+        if (!MakeFullDevice(Device))
+            QSKIP("This process may not make a device");
+        Cli.setStandardOutputFile(Device);
+        break;
+    }
+    case BadOutput::Closed:
+        Cli.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        Reason = qt_error_string(EBADF);
+        break;
+    case BadOutput::FullDisk:
+    case BadOutput::DiskFullPartway:
+        Disk = std::make_unique<FullDiskMount>(Dir.filePath(u"disk"_s));
+        if (!Disk->Mounted())
+            QSKIP("This process may not mount a file system");
+        if (BadOutput(output) == BadOutput::FullDisk)
+            Disk->Fill();
+        Cli.setStandardOutputFile(Dir.filePath(u"disk/out"_s));
+        break;
+    }
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
+    QVERIFY(Cli.waitForStarted());
+    Cli.write(input);
+    Cli.closeWriteChannel();
+    QVERIFY(Cli.waitForFinished(60000));
+    const QString Err = QString::fromUtf8(Cli.readAllStandardError());
+    QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Cli.exitCode(), 1);
+    QVERIFY2(Err.contains(u"citomat-cli: Cannot write standard output: "_s + Reason),
+             qPrintable(Err));
+    QVERIFY2(!Err.contains(u"converted"_s), qPrintable(Err));
+}
+
+// Input that never ends is read up to a limit, then refused with a message.
+void TestCli::endlessInput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("convert, a device that never ends")
+        << QStringList{u"convert"_s, u"--to"_s, u"fr"_s, u"/dev/zero"_s}
+        << u"Cannot read /dev/zero: it is larger than 256 MiB"_s;
+    QTest::newRow("convert, standard input")
+        << QStringList{u"convert"_s, u"--to"_s, u"fr"_s}
+        << u"Cannot read standard input: it is larger than 256 MiB"_s;
+    QTest::newRow("import") << QStringList{u"import"_s}
+                            << u"Cannot read standard input: it is larger than 64 MiB"_s;
+    QTest::newRow("translate") << QStringList{u"translate"_s, u"--to"_s, u"fr"_s}
+                               << u"Cannot read standard input: it is larger than 64 MiB"_s;
+}
+
+void TestCli::endlessInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QProcess Cli;
+    Cli.setStandardInputFile(u"/dev/zero"_s);
+    // Reading on without a limit would fail here, not at the end of memory.
+    Cli.setChildProcessModifier([] {
+        rlimit Memory{};
+        Memory.rlim_cur = Memory.rlim_max = rlim_t(2) << 30;
+        ::setrlimit(RLIMIT_AS, &Memory);
+    });
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
+    QVERIFY(Cli.waitForFinished(60000));
+    const QString Err = QString::fromUtf8(Cli.readAllStandardError());
+    QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Cli.exitCode(), 1);
+    QCOMPARE(Err, u"citomat-cli: "_s + message + u'\n');
+    QCOMPARE(Cli.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -3,6 +3,8 @@
 // The convert command on real files in a temporary folder, in-process and as a
 // real process: output, report, encodings, and bad input that must lose nothing.
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,9 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <sys/stat.h>
 
 #include "CliApp.h"
+#include "TestConfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +30,7 @@ struct CliRun {
 };
 
 CliRun Run(const QStringList& Args, const QByteArray& Input = {},
-           const QString& Templates = u":/data/Templates.ini"_s) {
+           const QString& Templates = QStringLiteral(CITOMAT_TEMPLATES_FILE)) {
     QByteArray InBytes = Input, OutBytes, ErrBytes;
     QBuffer In(&InBytes), Out(&OutBytes), Err(&ErrBytes);
     In.open(QIODevice::ReadOnly);
@@ -80,6 +84,8 @@ private slots:
     void badInputLosesNothing();
     void outputToAPipe();
     void realProcess();
+    void namesStartingWithAColon();
+    void inputCutShortWhileConverting();
 };
 
 void TestCliconvert::fileToFile() {
@@ -165,6 +171,20 @@ void TestCliconvert::encodings_data() {
         << QByteArray("\xEF\xBB\xBF"
                       "caf\xc3\xa9 {{Cytuj stron\xc4\x99|url=U|tytu\xc5\x82=\xc3\xa9t\xc3\xa9}}")
         << u"written as UTF-8 with a byte-order mark"_s;
+    // One stray byte leaves the rest UTF-8: the new names too, and the byte
+    // itself comes out as it was.
+    QTest::newRow("UTF-8 with a stray byte stays UTF-8")
+        << QByteArray("caf\xc3\xa9 \xe9 {{cite web|url=U|title=\xc3\xa9t\xc3\xa9}}") << u"pl"_s
+        << QByteArray(
+               "caf\xc3\xa9 \xe9 {{Cytuj stron\xc4\x99|url=U|tytu\xc5\x82=\xc3\xa9t\xc3\xa9}}")
+        << u"Warning: byte 0xE9 at offset 6 is not valid UTF-8"_s;
+    QTest::newRow("UTF-16 of odd length keeps its last byte")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(u"x {{cite web|url=U}}"), 40) + '\n'
+        << QString()
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(u"x {{Lien web|url=U}}"), 40) + '\n'
+        << u"ends in half a character, byte 0x0A at offset 42; it is kept"_s;
 }
 
 void TestCliconvert::encodings() {
@@ -173,7 +193,7 @@ void TestCliconvert::encodings() {
     QFETCH(QByteArray, expected);
     QFETCH(QString, note);
     QTemporaryDir Dir;
-    QString Templates = u":/data/Templates.ini"_s;
+    QString Templates = QStringLiteral(CITOMAT_TEMPLATES_FILE);
     QString Target = u"fr"_s;
     if (templates == u"pl"_s) {
         // A language whose template names Windows-1252 cannot write.
@@ -286,7 +306,8 @@ void TestCliconvert::realProcess() {
 
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s, In});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s,
+               u"fr"_s, In});
     QVERIFY(Cli.waitForFinished(60000));
     QCOMPARE(Cli.exitCode(), 0);
     QVERIFY(Cli.readAllStandardOutput() == ArticleInFrench.repeated(Copies));
@@ -296,7 +317,8 @@ void TestCliconvert::realProcess() {
     QVERIFY(!Err.contains('\r'));
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"pt"_s});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s,
+               u"pt"_s});
     QVERIFY(Cli.waitForStarted());
     Cli.write("{{cite news|title=T|url=U}}\n");
     Cli.closeWriteChannel();
@@ -309,6 +331,80 @@ void TestCliconvert::realProcess() {
               {u"convert"_s, u"--to"_s, u"fr"_s, Dir.filePath(u"missing.wiki"_s)});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 1);
+}
+
+// A name starting with ":" is a file like any other, for the article, the
+// output and the template file.
+void TestCliconvert::namesStartingWithAColon() {
+    QTemporaryDir Dir;
+    // Joined by hand: QDir takes such a name for an absolute one.
+    const QString Here = Dir.path() + u'/';
+    QVERIFY(WriteFile(Here + u":art.wiki"_s, Article));
+    QVERIFY(QFile::copy(QStringLiteral(CITOMAT_TEMPLATES_FILE), Here + u":t.ini"_s));
+    QProcess Cli;
+    Cli.setWorkingDirectory(Dir.path());
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              {u"--templates"_s, u":t.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s, u"-o"_s,
+               u":out.wiki"_s, u":art.wiki"_s});
+    QVERIFY(Cli.waitForFinished(30000));
+    QVERIFY2(Cli.exitCode() == 0, Cli.readAllStandardError().constData());
+    QCOMPARE(ReadFile(Here + u":out.wiki"_s), ArticleInFrench);
+
+    // A missing one is named as given.
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--templates"_s, u":t.ini"_s, u"convert"_s,
+                                                 u"--to"_s, u"fr"_s, u":missing.wiki"_s});
+    QVERIFY(Cli.waitForFinished(30000));
+    QCOMPARE(Cli.exitCode(), 1);
+    QVERIFY(Cli.readAllStandardError().startsWith("citomat-cli: Cannot read :missing.wiki: "));
+}
+
+// An article that another program cuts short during the conversion is either
+// read whole before, and converted whole, or refused: never a crash, never a
+// part of it.
+void TestCliconvert::inputCutShortWhileConverting() {
+    QTemporaryDir Dir;
+    const QString In = Dir.filePath(u"in.wiki"_s);
+    const int Copies = 8 * 1024 * 1024 / int(Article.size());
+    const QByteArray Large = Article.repeated(Copies);
+    const QByteArray Whole = ArticleInFrench.repeated(Copies);
+    const QByteArray Cut = Run({u"--to"_s, u"fr"_s}, Large.left(1000)).Out;
+    // Cut at once when the tool has opened the file, and a little later.
+    for (const int Delay : {0, 20, 200}) {
+        QVERIFY(WriteFile(In, Large));
+        QProcess Cli;
+        Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+                  {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s,
+                   u"--to"_s, u"fr"_s, In});
+        QVERIFY(Cli.waitForStarted());
+        // Opened, or read already: the tool's open files and the bytes it read.
+        const QString Proc = u"/proc/"_s + QString::number(Cli.processId());
+        const auto Reached = [&] {
+            const QFileInfoList Open = QDir(Proc + u"/fd"_s).entryInfoList(QDir::System);
+            if (std::ranges::any_of(Open,
+                                    [&](const QFileInfo& Fd) { return Fd.symLinkTarget() == In; }))
+                return true;
+            const QByteArray Io = ReadFile(Proc + u"/io"_s);
+            const qsizetype At = Io.indexOf("rchar: ");
+            return At >= 0 &&
+                   Io.mid(At + 7, Io.indexOf('\n', At) - At - 7).toLongLong() >= Large.size();
+        };
+        QDeadlineTimer Deadline(5000);
+        while (!Deadline.hasExpired() && !Reached())
+            QTest::qSleep(1);
+        QTest::qSleep(Delay);
+        QVERIFY(QFile::resize(In, 1000));
+        QVERIFY(Cli.waitForFinished(60000));
+        QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
+        const QByteArray Out = Cli.readAllStandardOutput();
+        const QByteArray Err = Cli.readAllStandardError();
+        if (Cli.exitCode() == 0) {
+            QVERIFY(Out == Whole || Out == Cut);
+        } else {
+            QCOMPARE(Cli.exitCode(), 1);
+            QVERIFY2(Err.contains("it became shorter while it was read"), Err.constData());
+            QCOMPARE(Out, QByteArray());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliconvert)

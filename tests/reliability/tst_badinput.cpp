@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "TestConfig.h"
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
 #include "files/TypedIniFile.h"
@@ -373,6 +374,16 @@ void TestBadinput::commandLineInput_data() {
     QTest::newRow("translate, UTF-16 with its mark")
         << QStringList{u"translate"_s, u"--to"_s, u"fr"_s} << Utf16 << 0
         << QByteArray("{{Lien web |url=u |titre=T }}\n") << QString();
+    // A stray byte in UTF-8 leaves the rest UTF-8 and is passed through.
+    QTest::newRow("translate, UTF-8 with a stray byte")
+        << QStringList{u"translate"_s, u"--to"_s, u"fr"_s}
+        << QByteArray("{{cite web |title=Caf\xC3\xA9 \xFF |url=u}}") << 0
+        << QByteArray("{{Lien web |url=u |titre=Caf\xC3\xA9 \xFF }}\n")
+        << u"Warning: byte 0xFF at offset 24 is not valid UTF-8"_s;
+    QTest::newRow("import, UTF-16 of odd length")
+        << QStringList{u"import"_s} << Utf16 + 'x' << 0
+        << QByteArray("kind: web\nsource: en\nurl=u\ntitle=T\n")
+        << u"ends in half a character, byte 0x78 at offset 58; it is left out"_s;
     QTest::newRow("import, binary")
         << QStringList{u"import"_s}
         << QByteArray("\0\x01\xFF\xFE{{\0|=}}", 11) + RandomBytes(4096, 17) << 3 << QByteArray()
@@ -387,7 +398,7 @@ void TestBadinput::commandLineInput() {
     QFETCH(QString, err);
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              QStringList{u"--templates"_s, u":/data/Templates.ini"_s} + args);
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
     QVERIFY(Cli.waitForStarted());
     Cli.write(input);
     Cli.closeWriteChannel();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "TestConfig.h"
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
 #include "reliability/FaultKit.h"
@@ -395,8 +396,8 @@ void TestFaultinjection::commandLineOutput() {
     if (FaultKind(fault) == FaultKind::SizeLimit)
         Cli.setChildProcessModifier([] { FileSizeLimit::Apply(SizeLimitBytes); });
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s,
-               u"-o"_s, Scene.Path, In});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s,
+               u"fr"_s, u"-o"_s, Scene.Path, In});
     QVERIFY(Cli.waitForFinished(30000));
     const QString Err = QString::fromUtf8(Cli.readAllStandardError());
     QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);

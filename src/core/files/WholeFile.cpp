@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,54 @@ QString ReadWholeFile(const QString& FileName, QByteArray& Bytes) {
         return TooLarge;
     Bytes = std::move(Read);
     return QString();
+}
+
+QString ReadLimited(QIODevice& Device, qint64 Limit, QByteArray& Bytes) {
+    Bytes.clear();
+    const QString TooLarge =
+        FormatS(tr_("it is larger than %s MiB"), {QString::number(Limit / (1024 * 1024))});
+    qint64 Expected = -1;
+    if (!Device.isSequential()) {
+        Expected = Device.size() - Device.pos();
+        if (Expected > Limit)
+            return TooLarge;
+        // One byte more, so that the end is seen without growing the buffer.
+        Bytes.reserve(qsizetype(Expected) + 1);
+    }
+    constexpr qint64 Piece = 4 * 1024 * 1024;
+    qint64 Have = 0;
+    for (;;) {
+        qint64 Room = std::min(Piece, Limit + 1 - Have);
+        if (Bytes.capacity() > Have)
+            Room = std::min(Room, qint64(Bytes.capacity()) - Have);
+        else
+            Bytes.reserve(qsizetype(std::min(std::max(Have + Room, 2 * Have), Limit + 1)));
+        Bytes.resize(qsizetype(Have + Room));
+        const qint64 Got = Device.read(Bytes.data() + Have, Room);
+        if (Got < 0) {
+            Bytes.clear();
+            return Device.errorString();
+        }
+        Have += Got;
+        Bytes.resize(qsizetype(Have));
+        if (Have > Limit) {
+            Bytes.clear();
+            return TooLarge;
+        }
+        if (Got == 0)
+            break;
+    }
+    if (Expected >= 0 && Have < Expected) {
+        Bytes.clear();
+        return tr_("it became shorter while it was read");
+    }
+    return QString();
+}
+
+QString PlainFileName(const QString& FileName) {
+    if (FileName.isEmpty() || FileName.startsWith(u'/'))
+        return FileName;
+    return QStringLiteral("./") + FileName;
 }
 
 QString WriteWholeFile(const QString& FileName, QByteArrayView Bytes) {

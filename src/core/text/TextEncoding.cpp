@@ -3,6 +3,7 @@
 #include "text/TextEncoding.h"
 
 #include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
@@ -26,33 +27,84 @@ int Cp1252Byte(char16_t Ch) {
     return -1;
 }
 
-bool HasLoneSurrogate(const QString& Text) {
+// True when Text holds a lone surrogate; with KeepStray, one that does not stand
+// for a stray byte.
+bool HasLoneSurrogate(const QString& Text, bool KeepStray = false) {
     const qsizetype N = Text.size();
     for (qsizetype I = 0; I < N; ++I) {
         const QChar C = Text.at(I);
         if (C.isHighSurrogate() && I + 1 < N && Text.at(I + 1).isLowSurrogate())
             ++I;
-        else if (C.isSurrogate())
+        else if (C.isSurrogate() && !(KeepStray && IsStrayByteChar(C.unicode())))
             return true;
     }
     return false;
 }
 
-// UTF-8 has no form for a lone surrogate; U+FFFD marks where it stood (the
-// encoder would otherwise write "?", which looks like real text).
-QString ReplaceLoneSurrogates(const QString& Text) {
+// Text in UTF-8, with stray bytes given back as they were. UTF-8 has no form for
+// any other lone surrogate; U+FFFD marks where it stood (the encoder would
+// otherwise write "?", which looks like real text).
+QByteArray ToUtf8(const QString& Text) {
     if (!HasLoneSurrogate(Text))
-        return Text;
-    QString Result = Text;
-    const qsizetype N = Result.size();
+        return Text.toUtf8();
+    QByteArray Bytes;
+    Bytes.reserve(Text.size() + Text.size() / 2);
+    const QStringView View(Text);
+    const qsizetype N = Text.size();
+    qsizetype Run = 0;
     for (qsizetype I = 0; I < N; ++I) {
-        const QChar C = Result.at(I);
-        if (C.isHighSurrogate() && I + 1 < N && Result.at(I + 1).isLowSurrogate())
+        const QChar C = Text.at(I);
+        if (C.isHighSurrogate() && I + 1 < N && Text.at(I + 1).isLowSurrogate()) {
             ++I;
-        else if (C.isSurrogate())
-            Result[I] = QChar::ReplacementCharacter;
+            continue;
+        }
+        if (!C.isSurrogate())
+            continue;
+        Bytes += View.sliced(Run, I - Run).toUtf8();
+        if (IsStrayByteChar(C.unicode()))
+            Bytes += char(C.unicode() - 0xDC00);
+        else
+            Bytes += "\xEF\xBF\xBD";
+        Run = I + 1;
     }
-    return Result;
+    Bytes += View.sliced(Run).toUtf8();
+    return Bytes;
+}
+
+// The length of the valid UTF-8 sequence that starts at P, of N >= 1 bytes left,
+// or 0 when none starts there: no overlong forms, no surrogates, nothing beyond
+// U+10FFFF.
+int SequenceLength(const unsigned char* P, qsizetype N) {
+    const unsigned char B = P[0];
+    const auto Next = [P, N](qsizetype I, unsigned char Lo = 0x80, unsigned char Hi = 0xBF) {
+        return I < N && P[I] >= Lo && P[I] <= Hi;
+    };
+    if (B < 0x80)
+        return 1;
+    if (B < 0xC2)
+        return 0;
+    if (B < 0xE0)
+        return Next(1) ? 2 : 0;
+    if (B < 0xF0)
+        return Next(1, B == 0xE0 ? 0xA0 : 0x80, B == 0xED ? 0x9F : 0xBF) && Next(2) ? 3 : 0;
+    if (B < 0xF5)
+        return Next(1, B == 0xF0 ? 0x90 : 0x80, B == 0xF4 ? 0x8F : 0xBF) && Next(2) && Next(3) ? 4
+                                                                                               : 0;
+    return 0;
+}
+
+// The index of the first byte from I on that is not ASCII, or N.
+qsizetype SkipAscii(const unsigned char* P, qsizetype I, qsizetype N) {
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    for (; I + 8 <= N; I += 8) {
+        quint64 Word;
+        std::memcpy(&Word, P + I, 8);
+        if (Word & HighBits)
+            break;
+    }
+    while (I < N && P[I] < 0x80)
+        ++I;
+    return I;
 }
 
 // Own UTF-16 decoding: keeps every code unit as it is (a U+FEFF at the start of
@@ -85,36 +137,96 @@ QByteArray EncodeUtf16(const QString& Text, bool BigEndian) {
     return Bytes;
 }
 
-QString DecodeUtf8(QByteArrayView Bytes, bool* Valid) {
+QString DecodeUtf8(QByteArrayView Bytes) {
     // ConvertInitialBom keeps a U+FEFF that belongs to the content.
     QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    QString Text = Decoder(Bytes);
-    if (Valid)
-        *Valid = !Decoder.hasError();
+    return Decoder(Bytes);
+}
+
+// UTF-8 with its stray bytes kept as stand-ins.
+QString DecodeUtf8Keeping(QByteArrayView Bytes, qsizetype Stray) {
+    if (Stray == 0)
+        return DecodeUtf8(Bytes);
+    QString Text;
+    Text.reserve(Bytes.size());
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const qsizetype N = Bytes.size();
+    qsizetype Run = 0;
+    for (qsizetype I = SkipAscii(P, 0, N); I < N; I = SkipAscii(P, I, N)) {
+        if (const int Length = SequenceLength(P + I, N - I)) {
+            I += Length;
+            continue;
+        }
+        Text += DecodeUtf8(Bytes.sliced(Run, I - Run));
+        Text += QChar(char16_t(0xDC00 + P[I]));
+        Run = ++I;
+    }
+    Text += DecodeUtf8(Bytes.sliced(Run));
     return Text;
 }
 
+// Decodes Bytes as UTF-8 into Result, keeping stray bytes; Offset is where Bytes
+// start in the file.
+void DecodeUtf8Into(DecodedText& Result, QByteArrayView Bytes, qsizetype Offset,
+                    const Utf8Check& Check) {
+    Result.Text = DecodeUtf8Keeping(Bytes, Check.Stray);
+    Result.StrayBytes = Check.Stray;
+    Result.StrayAt = Check.StrayAt;
+    for (qsizetype& At : Result.StrayAt)
+        At += Offset;
+}
+
 } // namespace
+
+void Utf8Check::Add(const Utf8Check& Next) {
+    Sequences += Next.Sequences;
+    Stray += Next.Stray;
+    for (const qsizetype At : Next.StrayAt)
+        if (StrayAt.size() < MaxListed)
+            StrayAt.append(At);
+}
+
+Utf8Check CheckUtf8(QByteArrayView Bytes, qsizetype Offset) {
+    Utf8Check Check;
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
+    const qsizetype N = Bytes.size();
+    for (qsizetype I = SkipAscii(P, 0, N); I < N; I = SkipAscii(P, I, N)) {
+        if (const int Length = SequenceLength(P + I, N - I)) {
+            ++Check.Sequences;
+            I += Length;
+            continue;
+        }
+        if (Check.StrayAt.size() < Utf8Check::MaxListed)
+            Check.StrayAt.append(Offset + I);
+        ++Check.Stray;
+        ++I;
+    }
+    return Check;
+}
+
+bool ReadsAsUtf8(const Utf8Check& Check) {
+    return Check.Sequences >= Check.Stray;
+}
 
 DecodedText DecodeText(const QByteArray& Bytes) {
     DecodedText Result;
     if (Bytes.startsWith("\xEF\xBB\xBF")) {
         Result.Encoding = TextEncoding::Utf8Bom;
-        Result.Text = DecodeUtf8(QByteArrayView(Bytes).sliced(3), nullptr);
+        const QByteArrayView Content = QByteArrayView(Bytes).sliced(3);
+        DecodeUtf8Into(Result, Content, 3, CheckUtf8(Content));
         return Result;
     }
     if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF")) {
         const bool BigEndian = Bytes.at(0) == '\xFE';
         Result.Encoding = BigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
         Result.Text = DecodeUtf16(Bytes.constData() + 2, Bytes.size() - 2, BigEndian);
+        Result.OddByte = Bytes.size() % 2 != 0;
         return Result;
     }
-    bool Valid = false;
-    QString Utf8 = DecodeUtf8(Bytes, &Valid);
-    if (Valid) {
+    if (const Utf8Check Check = CheckUtf8(Bytes); ReadsAsUtf8(Check)) {
         Result.Encoding = TextEncoding::Utf8;
-        Result.Text = std::move(Utf8);
+        DecodeUtf8Into(Result, Bytes, 0, Check);
         return Result;
     }
     Result.Encoding = TextEncoding::Windows1252;
@@ -134,7 +246,7 @@ bool CanEncode(const QString& Text, TextEncoding Encoding) {
         return true;
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom:
-        return !HasLoneSurrogate(Text);
+        return !HasLoneSurrogate(Text, true);
     case TextEncoding::Windows1252:
         for (const QChar C : Text)
             if (Cp1252Byte(C.unicode()) < 0)
@@ -152,9 +264,9 @@ QByteArray EncodeText(const QString& Text, TextEncoding& Encoding) {
     case TextEncoding::Utf16BE:
         return EncodeUtf16(Text, Encoding == TextEncoding::Utf16BE);
     case TextEncoding::Utf8:
-        return ReplaceLoneSurrogates(Text).toUtf8();
+        return ToUtf8(Text);
     case TextEncoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + ReplaceLoneSurrogates(Text).toUtf8();
+        return QByteArray("\xEF\xBB\xBF") + ToUtf8(Text);
     case TextEncoding::Windows1252:
         break;
     }

@@ -67,6 +67,7 @@ private slots:
     void lineBreakInValueStaysOneLine();
     void decode_data();
     void decode();
+    void strayByteOffsets();
     void encodeLoneSurrogate();
     void fileEncodings_data();
     void fileEncodings();
@@ -318,6 +319,15 @@ void TestInifile::decode_data() {
                                             "a\0b"_ba
                                          << u"a\uFFFD"_s << int(TextEncoding::Utf16LE);
     QTest::newRow("utf-16be") << "\xFE\xFF\0a\x65\xE5"_ba << u"a日"_s << int(TextEncoding::Utf16BE);
+    // A stray byte in UTF-8 stands in the text for itself and is written back.
+    const QString StrayE9 = QChar(char16_t(0xDCE9));
+    QTest::newRow("utf-8 with a stray byte")
+        << "caf\xC3\xA9 \xE9t\xC3\xA9"_ba << u"café "_s + StrayE9 + u"té"_s << Utf8;
+    QTest::newRow("utf-8 with a mark and a cut sequence")
+        << "\xEF\xBB\xBF\xC3\xA9\xE6\x97"_ba
+        << u"é"_s + QChar(char16_t(0xDCE6)) + QChar(char16_t(0xDC97)) << int(TextEncoding::Utf8Bom);
+    QTest::newRow("more stray bytes than sequences")
+        << "\xC3\xA9 \xE9\xE8"_ba << u"Ã© éè"_s << Cp1252;
 }
 
 void TestInifile::decode() {
@@ -327,12 +337,41 @@ void TestInifile::decode() {
     const DecodedText D = DecodeText(bytes);
     QCOMPARE(D.Text, text);
     QCOMPARE(int(D.Encoding), encoding);
+    QCOMPARE(D.OddByte, encoding >= int(TextEncoding::Utf16LE) &&
+                            encoding <= int(TextEncoding::Utf16BE) && bytes.size() % 2 != 0);
+    qsizetype Stray = 0;
+    for (const QChar C : text)
+        Stray += IsStrayByteChar(C.unicode());
+    QCOMPARE(D.StrayBytes, Stray);
     // Whatever was read without loss writes back byte for byte.
     if (!text.contains(QChar::ReplacementCharacter)) {
         TextEncoding E = D.Encoding;
         QCOMPARE(EncodeText(D.Text, E), bytes);
         QCOMPARE(int(E), encoding);
     }
+}
+
+// Where the stray bytes lie, for a message: the first few, counted on beyond.
+void TestInifile::strayByteOffsets() {
+    QByteArray Bytes = "\xEF\xBB\xBF\xC3\xA9\xFF"_ba;
+    DecodedText D = DecodeText(Bytes);
+    QCOMPARE(D.StrayAt, QList<qsizetype>{5});
+    Bytes = "\xE2\x82\xAC"_ba.repeated(40) + "x\x80"_ba.repeated(12);
+    D = DecodeText(Bytes);
+    QCOMPARE(int(D.Encoding), int(TextEncoding::Utf8));
+    QCOMPARE(D.StrayBytes, 12);
+    QCOMPARE(D.StrayAt.size(), Utf8Check::MaxListed);
+    QCOMPARE(D.StrayAt.first(), 121);
+    QCOMPARE(D.StrayAt.last(), 121 + 2 * (Utf8Check::MaxListed - 1));
+    TextEncoding E = D.Encoding;
+    QCOMPARE(EncodeText(D.Text, E), Bytes);
+    // Checked in pieces that end before an ASCII byte, the counts add up.
+    Utf8Check Whole = CheckUtf8(Bytes);
+    Utf8Check Pieces = CheckUtf8(QByteArrayView(Bytes).first(122));
+    Pieces.Add(CheckUtf8(QByteArrayView(Bytes).sliced(122), 122));
+    QCOMPARE(Pieces.Sequences, Whole.Sequences);
+    QCOMPARE(Pieces.Stray, Whole.Stray);
+    QCOMPARE(Pieces.StrayAt, Whole.StrayAt);
 }
 
 void TestInifile::encodeLoneSurrogate() {
@@ -352,6 +391,11 @@ void TestInifile::encodeLoneSurrogate() {
                                   "a\xEF\xBF\xBD"
                                   "b"_ba);
     QCOMPARE(int(E), int(TextEncoding::Utf8Bom));
+    // The stand-in of a stray byte is that byte again in UTF-8.
+    const QString Stray = u"a"_s + QChar(char16_t(0xDCE9));
+    QVERIFY(CanEncode(Stray, TextEncoding::Utf8));
+    E = TextEncoding::Utf8;
+    QCOMPARE(EncodeText(Stray, E), "a\xE9"_ba);
     // A proper pair is a character like any other.
     QVERIFY(CanEncode(u"😀"_s, TextEncoding::Utf8));
 }

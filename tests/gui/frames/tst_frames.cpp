@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "TestConfig.h"
 #include "base/MessageSink.h"
 #include "citation/AuthorTable.h"
 #include "frames/BookFrame.h"
@@ -516,10 +517,10 @@ void TestFrames::createMatchesCommandLine() {
     QVERIFY(Fr->CreateRef(S));
 
     QProcess P;
-    P.start(Cli,
-            {u"--templates"_s, u":/data/Templates.ini"_s, u"render"_s, u"--kind"_s, u"web"_s,
-             u"--lang"_s, u"en"_s, u"--author"_s, u"John|Smith"_s, u"--author"_s, u"||Jane Doe"_s,
-             u"url=https://example.org/a"_s, u"title=Ein Titel"_s, u"accessdate=2013-03-05"_s});
+    P.start(Cli, {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s,
+                  u"--kind"_s, u"web"_s, u"--lang"_s, u"en"_s, u"--author"_s, u"John|Smith"_s,
+                  u"--author"_s, u"||Jane Doe"_s, u"url=https://example.org/a"_s,
+                  u"title=Ein Titel"_s, u"accessdate=2013-03-05"_s});
     QVERIFY(P.waitForFinished(30000));
     QCOMPARE(P.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(P.readAllStandardOutput()), S + u'\n');

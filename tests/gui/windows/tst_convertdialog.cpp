@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "TestConfig.h"
 #include "base/MessageSink.h"
 #include "created/CreatedPage.h"
 #include "store/TemplateStore.h"
@@ -42,8 +43,8 @@ QByteArray CliConvert(const QTemporaryDir& Dir, const QByteArray& Input) {
     F.close();
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-              {u"--templates"_s, u":/data/Templates.ini"_s, u"convert"_s, u"--to"_s, u"fr"_s,
-               u"-o"_s, Out, In});
+              {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s, u"--to"_s,
+               u"fr"_s, u"-o"_s, Out, In});
     if (!Cli.waitForFinished(30000) || Cli.exitStatus() != QProcess::NormalExit ||
         Cli.exitCode() != 0)
         return {};
