@@ -631,11 +631,12 @@ void TestCreated::fileKeptAsItWas_data() {
                                                     8);
     QTest::newRow("mixed line ends")
         << QByteArray("a\nb\r\nc") << u"CR LF"_s << QByteArray("a\r\nb\r\nc\r\nx");
+    // A stray byte in UTF-8 is kept as it was: the file is written back exactly.
     QTest::newRow("bad byte in UTF-8 with mark") << QByteArray("\xEF\xBB\xBF"
                                                                "a\xFF\n")
-                                                 << u"\uFFFD"_s
+                                                 << QString()
                                                  << QByteArray("\xEF\xBB\xBF"
-                                                               "a\xEF\xBF\xBD\nx");
+                                                               "a\xFF\nx");
     QTest::newRow("odd UTF-16 length") << QByteArray("\xFF\xFE"
                                                      "a\0b",
                                                      5)
