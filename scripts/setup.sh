@@ -16,7 +16,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="$ROOT/build"
 PACKAGES="g++ make cmake pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libbenchmark-dev gettext qt6-translations-l10n
-    clang-format git xvfb openbox x11-utils desktop-file-utils"
+    clang-format git xvfb openbox x11-utils desktop-file-utils
+    appstream man-db groff-base"
 DEPS_ONLY=0
 if [ "${1:-}" = deps ]; then
     shift

@@ -165,6 +165,7 @@ void TestCli::userTemplateFileWins() {
     QTemporaryDir Root;
     const QString Exe = Root.filePath(u"citomat"_s);
     QFile(Exe).open(QIODevice::WriteOnly);
+    QFile(Root.filePath(u"portable"_s)).open(QIODevice::WriteOnly);
     FakePlatform P;
     P.Windows = false;
     P.Exe = Exe;

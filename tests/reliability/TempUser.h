@@ -7,8 +7,9 @@
 #include "reliability/FaultKit.h"
 #include "support/FakePlatform.h"
 
-// A user of a program kept in a temporary folder. Without APPDATA the user's
-// files go to <root>/alice/; with it, to <root>/config/citomat/.
+// A user of a program kept in a temporary folder. Without APPDATA it is a
+// portable copy and the user's files go to <root>/alice/; with it, to
+// <root>/config/citomat/.
 struct TempUser {
     QTemporaryDir Root;
     FakePlatform P;
@@ -21,6 +22,7 @@ struct TempUser {
             P.Vars[QStringLiteral("APPDATA")] = Root.filePath(QStringLiteral("config"));
             P.Vars[QStringLiteral("PROGRAMFILES")] = Root.path();
         } else {
+            WriteBytes(Root.filePath(QStringLiteral("portable")), QByteArray());
             P.Vars[QStringLiteral("PROGRAMFILES")] = QStringLiteral("/nonexistent");
         }
     }

@@ -25,10 +25,10 @@ public:
     // The version record; Ok is false off Windows.
     virtual OsVersionInfo OsVersion() const = 0;
     // True on Windows: the per-user folder comes from the version there; elsewhere
-    // the system always has a per-user configuration folder.
+    // from the XDG base folders.
     virtual bool IsWindows() const = 0;
-    // Value of an environment variable, empty when missing. APPDATA and
-    // PROGRAMFILES have stand-ins where the system lacks them.
+    // Value of an environment variable, empty when missing; HOME falls back to
+    // the account's home folder.
     virtual QString Env(const QString& Name) const = 0;
     // The logged-on user's name.
     virtual QString UserName() const = 0;

@@ -3,9 +3,9 @@
 #include "base/SystemPlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
-#include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -42,13 +42,8 @@ bool SystemPlatform::IsWindows() const {
 
 QString SystemPlatform::Env(const QString& Name) const {
     QString Value = qEnvironmentVariable(Name.toLocal8Bit().constData());
-    if (!Value.isEmpty() || IsWindows())
-        return Value;
-    // Stand-ins for the two folders the folder rule asks for by name.
-    if (Name == u"APPDATA"_s)
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (Name == u"PROGRAMFILES"_s)
-        return QStringLiteral(CITOMAT_INSTALL_PREFIX);
+    if (Value.isEmpty() && Name == u"HOME"_s)
+        Value = QDir::homePath();
     return Value;
 }
 

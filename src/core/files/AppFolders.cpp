@@ -52,8 +52,45 @@ WinVersion GetWinVersion() {
     return wvUnknown;
 }
 
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path (a relative
+// one is to be ignored), else Fallback under the home folder.
+QString XdgFolder(const Platform& P, const QString& Variable, const QString& Fallback) {
+    const QString Value = P.Env(Variable);
+    if (QDir::isAbsolutePath(Value))
+        return WithDelimiter(Value);
+    return WithDelimiter(P.Env(u"HOME"_s)) + Fallback;
+}
+
+// Off Windows: the XDG folders wherever the program is installed; APPDATA, when
+// set, still wins; a file named "portable" beside the executable keeps the files
+// beside it, in a folder named after the user. That folder is where every earlier
+// build kept them when run from anywhere but its install prefix, so it is still
+// used, as it is, while the new configuration folder does not exist yet: nothing
+// is moved and nothing the user has is left behind.
+void UnixFolders(const Platform& P, const QString& ApplicationPath, QString& AppData,
+                 QString& DataPath) {
+    const QString UserFolder = ApplicationPath + P.UserName() + u'/';
+    if (!ApplicationPath.isEmpty() && QFileInfo::exists(ApplicationPath + u"portable"_s)) {
+        AppData = DataPath = UserFolder;
+        return;
+    }
+    const QString AppDataVar = P.Env(u"APPDATA"_s);
+    if (!AppDataVar.isEmpty()) {
+        AppData = DataPath = WithDelimiter(AppDataVar) + u"citomat/"_s;
+    } else {
+        AppData = XdgFolder(P, u"XDG_CONFIG_HOME"_s, u".config/"_s) + u"citomat/"_s;
+        DataPath = XdgFolder(P, u"XDG_DATA_HOME"_s, u".local/share/"_s) + u"citomat/"_s;
+    }
+    if (!ApplicationPath.isEmpty() && QFileInfo(UserFolder).isDir() && !QFileInfo::exists(AppData))
+        AppData = DataPath = UserFolder;
+}
+
+} // namespace
+
 void GetAppFolders(QString& ApplicationPath, QString& ApplicationName, QString& AppData,
-                   WinVersion& WinVersion) {
+                   WinVersion& WinVersion, QString* DataPath) {
     const Platform& P = CurrentPlatform();
     const QFileInfo Exe(QFileInfo(P.ExecutablePath()).absoluteFilePath());
     if (!P.ExecutablePath().isEmpty() && Exe.exists() && Exe.isFile()) {
@@ -65,6 +102,13 @@ void GetAppFolders(QString& ApplicationPath, QString& ApplicationName, QString& 
     }
 
     WinVersion = GetWinVersion();
+    if (!P.IsWindows()) {
+        QString Data;
+        UnixFolders(P, ApplicationPath, AppData, Data);
+        if (DataPath)
+            *DataPath = Data;
+        return;
+    }
     const QString UserFolder = ApplicationPath + P.UserName() + u'/';
     switch (WinVersion) {
     case wvWin2000:
@@ -77,12 +121,7 @@ void GetAppFolders(QString& ApplicationPath, QString& ApplicationName, QString& 
         AppData = WithDelimiter(P.Env(u"USERPROFILE"_s)) + ApplicationName + u'/';
         break;
     default:
-        // Other systems always have a per-user configuration folder, which stands
-        // in for the application-data folder.
-        if (!P.IsWindows())
-            AppData = WithDelimiter(P.Env(u"APPDATA"_s)) + ApplicationName + u'/';
-        else
-            AppData = UserFolder;
+        AppData = UserFolder;
         break;
     }
 
@@ -91,6 +130,8 @@ void GetAppFolders(QString& ApplicationPath, QString& ApplicationName, QString& 
     const QString ProgramFiles = P.Env(u"PROGRAMFILES"_s);
     if (ProgramFiles.isEmpty() || !ApplicationPath.contains(ProgramFiles, Qt::CaseSensitive))
         AppData = UserFolder;
+    if (DataPath)
+        *DataPath = AppData;
 }
 
 bool CreateDirMess(const QString& Dir) {

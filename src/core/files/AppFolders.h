@@ -22,10 +22,11 @@ enum WinVersion {
 // Classifies the platform's version record.
 WinVersion GetWinVersion();
 
-// Works out the executable's folder and name and the per-user data folder. Every
-// folder ends with "/".
+// Works out the executable's folder and name, the per-user folder of the settings
+// and template files (AppData) and, when asked, the folder of the Created page
+// (DataPath; the same as AppData on Windows). Every folder ends with "/".
 void GetAppFolders(QString& ApplicationPath, QString& ApplicationName, QString& AppData,
-                   WinVersion& WinVersion);
+                   WinVersion& WinVersion, QString* DataPath = nullptr);
 
 // Creates Dir and any missing parents; on failure shows "Error on creation" with
 // the folder and returns false.

@@ -8,7 +8,7 @@
 
 SettingsFile::SettingsFile() {
     WinVersion Version = wvUnknown;
-    GetAppFolders(FApplicationPath, FApplicationName, FAppData, Version);
+    GetAppFolders(FApplicationPath, FApplicationName, FAppData, Version, &FDataPath);
     SetDefaultIniFileName();
 }
 

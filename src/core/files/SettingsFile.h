@@ -30,6 +30,8 @@ public:
     void SetIniFileName(const QString& FileName) { FIniFileName = FileName; }
 
     const QString& AppData() const { return FAppData; }
+    // Folder of the Created page's default file; ends with "/".
+    const QString& DataPath() const { return FDataPath; }
     const QString& ApplicationPath() const { return FApplicationPath; }
     const QString& ApplicationName() const { return FApplicationName; }
     const QString& IniFileName() const { return FIniFileName; }
@@ -37,6 +39,7 @@ public:
 
 private:
     QString FAppData;
+    QString FDataPath;
     QString FApplicationPath;
     QString FApplicationName;
     QString FIniFileName;

@@ -60,7 +60,7 @@ QString FoldersHtml() {
     return u"<table cellspacing=\"0\" cellpadding=\"3\">"_s + Row(tr_("Your folder"), Dir) +
            Row(tr_("Template file"), Dir + u"Templates.ini"_s) +
            Row(tr_("Settings file"), Dir + Helper->ApplicationName() + u".ini"_s) +
-           Row(tr_("Created page file"), Dir + u"Save.txt"_s) + u"</table>"_s;
+           Row(tr_("Created page file"), Helper->DataPath() + u"Save.txt"_s) + u"</table>"_s;
 }
 
 // The resource of Topic's page in the interface language, else the English one.

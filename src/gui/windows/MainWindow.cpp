@@ -30,6 +30,7 @@
 #include "base/Translation.h"
 #include "citation/RefTag.h"
 #include "created/CreatedPage.h"
+#include "files/AppFolders.h"
 #include "files/SettingsFile.h"
 #include "frames/BookFrame.h"
 #include "frames/JournalFrame.h"
@@ -365,7 +366,10 @@ void MainWindow::ReadSettings() {
 
     MI_F_MinimizeAfterCopy->setChecked(F.ReadBool(Options, u"MinimizeAfterCopy"_s, true));
     MI_F_StayOnTop->setChecked(F.ReadBool(Options, u"StayOnTop"_s, true));
-    CreatedFrame->SetFileName(F.ReadString(Options, u"FN"_s, Ini.AppData() + u"Save.txt"_s));
+    // The Created page's own folder may be new: make it before the first save.
+    if (Ini.DataPath() != Ini.AppData() && !QFileInfo::exists(Ini.DataPath()))
+        CreateDirMess(Ini.DataPath());
+    CreatedFrame->SetFileName(F.ReadString(Options, u"FN"_s, Ini.DataPath() + u"Save.txt"_s));
     CreatedFrame->CB_AutoSave->setChecked(F.ReadBool(Options, u"AutoSave"_s, true));
     for (CitationFrame* Frame :
          {static_cast<CitationFrame*>(FrCiteWeb), static_cast<CitationFrame*>(FrCiteJournal),

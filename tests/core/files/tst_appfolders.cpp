@@ -40,6 +40,8 @@ private slots:
     void folderRule_data();
     void folderRule();
     void executableNotFound();
+    void foldersOffWindows_data();
+    void foldersOffWindows();
     void helperNamesAndCreation();
     void checkFileWritable_data();
     void checkFileWritable();
@@ -103,9 +105,9 @@ void TestAppfolders::folderRule_data() {
         << Os(K::okWin9x, 4, 10) << true << u"Programs"_s << u"Programs/Citomat"_s
         << u"Programs/Citomat/alice/"_s;
     QTest::newRow("other system, installed") << OsVersionInfo() << false << u"Programs"_s
-                                             << u"Programs/Citomat"_s << u"roaming/Citomat/"_s;
+                                             << u"Programs/Citomat"_s << u"roaming/citomat/"_s;
     QTest::newRow("other system, build folder")
-        << OsVersionInfo() << false << u"Programs"_s << u"build/bin"_s << u"build/bin/alice/"_s;
+        << OsVersionInfo() << false << u"Programs"_s << u"build/bin"_s << u"roaming/citomat/"_s;
 }
 
 void TestAppfolders::folderRule() {
@@ -148,6 +150,70 @@ void TestAppfolders::executableNotFound() {
     QCOMPARE(Path, QString());
     QCOMPARE(Name, QString());
     QCOMPARE(Data, u"alice/"_s);
+}
+
+void TestAppfolders::foldersOffWindows_data() {
+    QTest::addColumn<QString>("configHome"); // relative to the test folder unless "rel"
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<bool>("portable");   // a "portable" file beside the executable
+    QTest::addColumn<bool>("oldFolder");  // bin/alice/ exists from an earlier version
+    QTest::addColumn<bool>("newFolder");  // the configuration folder exists already
+    QTest::addColumn<QString>("appData"); // expected, relative to the test folder
+    QTest::addColumn<QString>("dataPath");
+    const QString Config = u"home/.config/citomat/"_s;
+    const QString Share = u"home/.local/share/citomat/"_s;
+    QTest::newRow("home defaults")
+        << QString() << QString() << false << false << false << Config << Share;
+    QTest::newRow("XDG variables") << u"cfg"_s << u"dat"_s << false << false << false
+                                   << u"cfg/citomat/"_s << u"dat/citomat/"_s;
+    QTest::newRow("relative XDG variables are ignored")
+        << u"rel"_s << u"rel"_s << false << false << false << Config << Share;
+    QTest::newRow("portable") << QString() << QString() << true << false << true << u"bin/alice/"_s
+                              << u"bin/alice/"_s;
+    QTest::newRow("old folder still used")
+        << QString() << QString() << false << true << false << u"bin/alice/"_s << u"bin/alice/"_s;
+    QTest::newRow("new folder wins over the old")
+        << QString() << QString() << false << true << true << Config << Share;
+}
+
+void TestAppfolders::foldersOffWindows() {
+    QFETCH(QString, configHome);
+    QFETCH(QString, dataHome);
+    QFETCH(bool, portable);
+    QFETCH(bool, oldFolder);
+    QFETCH(bool, newFolder);
+    QFETCH(QString, appData);
+    QFETCH(QString, dataPath);
+
+    QTemporaryDir Root;
+    const QString Base = Root.path() + u'/';
+    QVERIFY(QDir().mkpath(Base + u"bin"_s));
+    const QString Exe = Base + u"bin/citomat"_s;
+    QFile(Exe).open(QIODevice::WriteOnly);
+    if (portable)
+        QFile(Base + u"bin/portable"_s).open(QIODevice::WriteOnly);
+    if (oldFolder)
+        QVERIFY(QDir().mkpath(Base + u"bin/alice"_s));
+    if (newFolder)
+        QVERIFY(QDir().mkpath(Base + u"home/.config/citomat"_s));
+
+    FakePlatform P;
+    P.Windows = false;
+    P.Exe = Exe;
+    P.Vars[u"HOME"_s] = Base + u"home"_s;
+    // Where the program is installed no longer matters off Windows.
+    P.Vars[u"PROGRAMFILES"_s] = Base + u"bin"_s;
+    const auto Xdg = [&](const QString& Value) { return Value == u"rel"_s ? Value : Base + Value; };
+    if (!configHome.isEmpty())
+        P.Vars[u"XDG_CONFIG_HOME"_s] = Xdg(configHome);
+    if (!dataHome.isEmpty())
+        P.Vars[u"XDG_DATA_HOME"_s] = Xdg(dataHome);
+
+    SettingsFile Hlp;
+    QCOMPARE(Hlp.AppData(), Base + appData);
+    QCOMPARE(Hlp.DataPath(), Base + dataPath);
+    QCOMPARE(Hlp.IniFileName(), Base + appData + u"citomat.ini"_s);
+    QVERIFY(QFileInfo::exists(Base + u"home/.config/citomat"_s) == newFolder); // nothing made yet
 }
 
 void TestAppfolders::helperNamesAndCreation() {

@@ -44,14 +44,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A new user of a program kept in a temporary folder: settings, template file
-// and Created page all land in <root>/alice/.
+// A new user of a portable copy kept in a temporary folder: settings, template
+// file and Created page all land in <root>/alice/.
 struct TestUser {
     QTemporaryDir Root;
     FakePlatform P;
     TestUser() {
         const QString Exe = Root.filePath(u"citomat"_s);
         QFile(Exe).open(QIODevice::WriteOnly);
+        QFile(Root.filePath(u"portable"_s)).open(QIODevice::WriteOnly);
         P.Windows = false;
         P.Exe = Exe;
         P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
