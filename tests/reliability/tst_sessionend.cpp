@@ -36,7 +36,8 @@ void TestSessionend::pageKeptOnSignal() {
     QFETCH(bool, Writable);
     QTemporaryDir Root;
     const QString Program = QStringLiteral(CITOMAT_TEST_SESSION_PATH);
-    const QString Data = Root.filePath(u"config/"_s + QFileInfo(Program).completeBaseName());
+    // With APPDATA set the program keeps its files in <APPDATA>/citomat.
+    const QString Data = Root.filePath(u"config/citomat"_s);
     const QString Page = Data + u"/Save.txt"_s;
     QVERIFY(QDir().mkpath(Data));
     if (Writable)
@@ -47,7 +48,7 @@ void TestSessionend::pageKeptOnSignal() {
     QProcess Session;
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(u"APPDATA"_s, Root.filePath(u"config"_s));
-    Env.insert(u"PROGRAMFILES"_s, QFileInfo(Program).absolutePath());
+    Env.insert(u"HOME"_s, Root.filePath(u"home"_s));
     Session.setProcessEnvironment(Env);
     Session.start(Program, {u"<ref>new</ref>"_s});
     QVERIFY(Session.waitForStarted(10000));
