@@ -44,12 +44,17 @@ public:
     bool IsPlainCiteName(QStringView Name) const;
 
     // Every citation call of Text, ordered by start, so that a call nested in
-    // another comes after it. Returns false when Progress asked to stop.
-    bool Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress = {}) const;
+    // another comes after it. Returns false when Progress asked to stop. Reads,
+    // when given, receives how many code units the walk read besides its one
+    // pass over the text, counting a unit each time it is read: a measure of
+    // its cost that does not depend on the machine, and stays in proportion to
+    // the text's length whatever the text holds.
+    bool Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress = {},
+              qsizetype* Reads = nullptr) const;
     // The same on UTF-8 bytes, which write every character that shapes wikitext as
     // one ASCII byte; positions are byte offsets.
-    bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
-              const ProgressFn& Progress = {}) const;
+    bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls, const ProgressFn& Progress = {},
+              qsizetype* Reads = nullptr) const;
 
     // Convenience forms without progress.
     QList<CitationCall> Find(QStringView Text) const;
