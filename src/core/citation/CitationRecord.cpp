@@ -42,15 +42,15 @@ void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const
 
     FTemplateNames.clear();
     FTemplateKeys.clear();
-    QString Names = MIF.ReadString(Section, u"ini"_s, QString());
-    while (!Names.isEmpty()) {
-        const QString Name = NextToken(Names, u";"_s);
-        if (Name.isEmpty())
-            continue;
-        FTemplateNames.append(Name);
+    FKeySet.clear();
+    const QString Names = MIF.ReadString(Section, u"ini"_s, QString());
+    for (const QStringView Name : QStringView(Names).tokenize(u';', Qt::SkipEmptyParts)) {
+        FTemplateNames.append(Name.toString());
         const QString Key = TemplateNameKey(Name);
-        if (!Key.isEmpty() && !FTemplateKeys.contains(Key))
+        if (!Key.isEmpty() && !FKeySet.contains(Key)) {
+            FKeySet.insert(Key);
             FTemplateKeys.append(Key);
+        }
     }
 
     FHelp = MIF.ReadString(Section, u"help"_s, QString());
@@ -126,7 +126,10 @@ bool CitationRecord::HasTemplateName(QStringView Written, const QStringList& Pre
 }
 
 bool CitationRecord::HasTemplateKey(QStringView Key) const {
-    return !Key.isEmpty() && FTemplateKeys.contains(Key);
+    // A few names are found quicker one by one than through a hash.
+    if (FTemplateKeys.size() <= 8)
+        return !Key.isEmpty() && FTemplateKeys.contains(Key);
+    return !Key.isEmpty() && FKeySet.contains(Key.toString());
 }
 
 bool CitationRecord::IsAuthorPartName(AuthorPart LA, const QString& Test) const {

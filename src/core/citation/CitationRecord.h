@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <climits>
 #include <memory>
@@ -119,6 +120,7 @@ private:
     QString FLang;
     QStringList FTemplateNames;
     QStringList FTemplateKeys;
+    QSet<QString> FKeySet; // the same keys, for files that list many names
     QStringList FLabels;
     QStringList FValues;
     QList<NumberedValue> FMoreRows;

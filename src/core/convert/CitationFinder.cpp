@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/CitationFinder.h"
 
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <bit>
@@ -515,17 +516,26 @@ bool BraceScanner<char>::IsName(qsizetype Start, qsizetype Length, bool Plain) c
 } // namespace
 
 CitationFinder::CitationFinder(const TemplateSet& Set) : FPrefixes(Set.NamespacePrefixes()) {
+    QSet<QString> Folded; // every key once, whatever its letter case
     for (int K = 0; K < CiteKindCount; ++K) {
         for (const auto& Rec : Set.Records(CiteKind(K))) {
             for (const QString& Key : Rec->TemplateKeys()) {
+                const QString Fold = Key.toCaseFolded();
+                if (Folded.contains(Fold))
+                    continue;
+                Folded.insert(Fold);
                 if (FByLength.size() <= size_t(Key.size()))
                     FByLength.resize(size_t(Key.size()) + 1);
-                QStringList& Same = FByLength[size_t(Key.size())];
-                if (!Same.contains(Key))
-                    Same.append(Key);
+                FByLength[size_t(Key.size())].append(Key);
             }
         }
     }
+    // Lengths that many names share are looked up by hash.
+    FFoldedByLength.resize(FByLength.size());
+    for (size_t L = 0; L < FByLength.size(); ++L)
+        if (FByLength[L].size() > ManyNames)
+            for (const QString& Key : FByLength[L])
+                FFoldedByLength[L].insert(Key.toCaseFolded());
 }
 
 bool CitationFinder::IsCiteName(QStringView Name) const {
@@ -535,7 +545,10 @@ bool CitationFinder::IsCiteName(QStringView Name) const {
 bool CitationFinder::IsPlainCiteName(QStringView Name) const {
     if (Name.isEmpty() || size_t(Name.size()) >= FByLength.size())
         return false;
-    for (const QString& Known : FByLength[size_t(Name.size())])
+    const QStringList& Same = FByLength[size_t(Name.size())];
+    if (Same.size() > ManyNames)
+        return FFoldedByLength[size_t(Name.size())].contains(Name.toString().toCaseFolded());
+    for (const QString& Known : Same)
         if (Name.compare(Known, Qt::CaseInsensitive) == 0)
             return true;
     return false;

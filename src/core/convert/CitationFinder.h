@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
@@ -64,7 +65,11 @@ public:
     qsizetype MaxNameLength() const { return qMax<qsizetype>(0, qsizetype(FByLength.size()) - 1); }
 
 private:
+    // Above this many names of one length, a name is looked up by hash.
+    static constexpr qsizetype ManyNames = 16;
     // Name keys grouped by length, so a candidate is compared with few of them.
     std::vector<QStringList> FByLength;
+    // For the lengths with more than ManyNames names, their case-folded keys.
+    std::vector<QSet<QString>> FFoldedByLength;
     QStringList FPrefixes;
 };
