@@ -27,7 +27,10 @@ public:
     virtual CiteKind Kind() const = 0;
 
     // Fills a language record from section RefType + "-" + Lang of the template file.
-    void Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang);
+    // Names that would break the markup around a call (see UsableName) are
+    // left out; each is described in Problems when given.
+    void Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang,
+              QStringList* Problems = nullptr);
 
     // Text of label Lab (letter case ignored); empty for an unknown label.
     QString GetVal(const QString& Lab) const;
