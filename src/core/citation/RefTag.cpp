@@ -43,10 +43,24 @@ qsizetype CharReference(QStringView S, char32_t& Char) {
         return 0;
     const QStringView Body = S.sliced(1, Semi - 1);
     if (Body.front() == u'#') {
-        bool Ok = false;
+        // Digits only: no sign, no blanks, nothing a lenient number reader skips.
         const bool Hex = Body.size() > 1 && (Body.at(1) == u'x' || Body.at(1) == u'X');
-        const uint Code = Body.sliced(Hex ? 2 : 1).toUInt(&Ok, Hex ? 16 : 10);
-        if (!Ok || Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+        const QStringView Digits = Body.sliced(Hex ? 2 : 1);
+        if (Digits.isEmpty())
+            return 0;
+        uint Code = 0;
+        for (const QChar C : Digits) {
+            const int Digit = C.isDigit() && C.unicode() < 0x80 ? C.unicode() - '0'
+                              : Hex && C.unicode() >= 'a' && C.unicode() <= 'f'
+                                  ? C.unicode() - 'a' + 10
+                              : Hex && C.unicode() >= 'A' && C.unicode() <= 'F'
+                                  ? C.unicode() - 'A' + 10
+                                  : -1;
+            if (Digit < 0)
+                return 0;
+            Code = Code * (Hex ? 16 : 10) + uint(Digit); // at most 9 digits: no overflow
+        }
+        if (Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
             return 0;
         Char = char32_t(Code);
         return Semi + 1;

@@ -331,6 +331,8 @@ void TestCitationimport::referenceNameRoundTrip_data() {
     QTest::newRow("double quotes") << u"say \"hi\""_s << u"<ref name='say \"hi\"'>"_s;
     QTest::newRow("both quotes") << u"it's \"x\""_s << u"<ref name=\"it's &quot;x&quot;\">"_s;
     QTest::newRow("closing angle") << u"a>b"_s << u"<ref name=\"a&gt;b\">"_s;
+    QTest::newRow("numbers with blanks or other signs are text")
+        << u"&#x 22;&#34x;&#+34;"_s << u"<ref name=\"&#x 22;&#34x;&#+34;\">"_s;
     QTest::newRow("ampersands") << u"AT&T &amp;"_s << u"<ref name=\"AT&T &amp;amp;\">"_s;
 }
 
