@@ -566,7 +566,8 @@ void RunRefTag(QByteArrayView Data) {
         Trimmed.chop(1);
     RefTagParts Named;
     for (const QString& Written : {RefOpenTag(Text), RefOpenTag(Text, u" group=\"g\""_s)}) {
-        Check(ReadRefOpenTag(Written, Named) == Written.size(), "RefOpenTag: a name breaks the tag");
+        Check(ReadRefOpenTag(Written, Named) == Written.size(),
+              "RefOpenTag: a name breaks the tag");
         Check(Named.Name == Trimmed && Named.HasName == !Trimmed.isEmpty(),
               "RefOpenTag: a name reads back otherwise");
     }

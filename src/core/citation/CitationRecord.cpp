@@ -36,8 +36,8 @@ bool UsableName(QStringView Name, bool Parameter) {
 
 // The ";"-separated list of names under Key of Section without the unusable
 // ones, which are described in Problems.
-QString UsableNames(const QString& List, const QString& Section, const QString& Key,
-                    bool Parameter, QStringList* Problems) {
+QString UsableNames(const QString& List, const QString& Section, const QString& Key, bool Parameter,
+                    QStringList* Problems) {
     if (UsableName(List, Parameter))
         return List; // the usual case: nothing to take out
     QStringList Kept;
@@ -67,8 +67,8 @@ void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const
     FTemplateNames.clear();
     FTemplateKeys.clear();
     FKeySet.clear();
-    const QString Names =
-        UsableNames(MIF.ReadString(Section, u"ini"_s, QString()), Section, u"ini"_s, false, Problems);
+    const QString Names = UsableNames(MIF.ReadString(Section, u"ini"_s, QString()), Section,
+                                      u"ini"_s, false, Problems);
     for (const QStringView Name : QStringView(Names).tokenize(u';', Qt::SkipEmptyParts)) {
         FTemplateNames.append(Name.toString());
         const QString Key = TemplateNameKey(Name);

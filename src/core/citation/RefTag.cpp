@@ -50,12 +50,11 @@ qsizetype CharReference(QStringView S, char32_t& Char) {
             return 0;
         uint Code = 0;
         for (const QChar C : Digits) {
-            const int Digit = C.isDigit() && C.unicode() < 0x80 ? C.unicode() - '0'
-                              : Hex && C.unicode() >= 'a' && C.unicode() <= 'f'
-                                  ? C.unicode() - 'a' + 10
-                              : Hex && C.unicode() >= 'A' && C.unicode() <= 'F'
-                                  ? C.unicode() - 'A' + 10
-                                  : -1;
+            const int Digit =
+                C.isDigit() && C.unicode() < 0x80                 ? C.unicode() - '0'
+                : Hex && C.unicode() >= 'a' && C.unicode() <= 'f' ? C.unicode() - 'a' + 10
+                : Hex && C.unicode() >= 'A' && C.unicode() <= 'F' ? C.unicode() - 'A' + 10
+                                                                  : -1;
             if (Digit < 0)
                 return 0;
             Code = Code * (Hex ? 16 : 10) + uint(Digit); // at most 9 digits: no overflow
@@ -68,8 +67,8 @@ qsizetype CharReference(QStringView S, char32_t& Char) {
     static constexpr struct {
         const char16_t* Name;
         char32_t Char;
-    } Named[] = {{u"quot", U'"'}, {u"amp", U'&'},  {u"apos", U'\''},
-                 {u"lt", U'<'},   {u"gt", U'>'},   {u"nbsp", U'\u00A0'}};
+    } Named[] = {{u"quot", U'"'}, {u"amp", U'&'}, {u"apos", U'\''},
+                 {u"lt", U'<'},   {u"gt", U'>'},  {u"nbsp", U'\u00A0'}};
     for (const auto& N : Named) {
         if (Body == QStringView(N.Name)) {
             Char = N.Char;

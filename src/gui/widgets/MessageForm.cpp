@@ -166,8 +166,8 @@ MessageForm* CreateMessageForm(const QString& Msg, const QFont& Font, bool ShowI
     const int MaxTextWidth = ScreenGeometry().width() / 2;
     // A text of megabytes would take long to lay out: it is shown cut, the
     // copyable memo to more than the label.
-    const QString Text = NormalizeLineEnds(UseMemo ? ShortForMessage(Msg, 2000, 1000, 20000)
-                                                   : ShortForMessage(Msg));
+    const QString Text =
+        NormalizeLineEnds(UseMemo ? ShortForMessage(Msg, 2000, 1000, 20000) : ShortForMessage(Msg));
     const int WrapFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
     QRect TextRect = Metrics.boundingRect(QRect(0, 0, MaxTextWidth, 0), WrapFlags, Text);
     int TextWidth = TextRect.width();

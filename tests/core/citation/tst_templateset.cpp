@@ -229,8 +229,8 @@ void TestTemplateset::namesThatBreakMarkup_data() {
     QTest::newRow("bar") << u"title"_s << u"x|y;titre"_s << u"titre"_s;
     QTest::newRow("equals sign") << u"title"_s << u";titre;a=b"_s << u";titre"_s;
     QTest::newRow("opening braces") << u"last"_s << u"nom;{{x"_s << u"nom"_s;
-    QTest::newRow("template name with a bar") << u"ini"_s << u"Lien web;Lien|web"_s
-                                              << u"Lien web"_s;
+    QTest::newRow("template name with a bar")
+        << u"ini"_s << u"Lien web;Lien|web"_s << u"Lien web"_s;
 }
 
 void TestTemplateset::namesThatBreakMarkup() {

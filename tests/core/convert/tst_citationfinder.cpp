@@ -259,7 +259,8 @@ void TestCitationfinder::linearWalk() {
     for (const bool Utf8 : {false, true}) {
         const auto [Small, SmallSize] = Reads(3000, Utf8);
         const auto [Large, LargeSize] = Reads(9000, Utf8);
-        QVERIFY2(Large <= 4 * Small + 100, qPrintable(u"%1 reads, then %2"_s.arg(Small).arg(Large)));
+        QVERIFY2(Large <= 4 * Small + 100,
+                 qPrintable(u"%1 reads, then %2"_s.arg(Small).arg(Large)));
         QVERIFY2(Large <= 8 * LargeSize, qPrintable(u"%1 reads of %2"_s.arg(Large).arg(LargeSize)));
     }
 }

@@ -286,14 +286,13 @@ void TestCitationimport::referenceTag_data() {
         << u" 2001"_s;
     QTest::newRow("spaces around the equals sign and before the end")
         << u"<ref  name = \"sp\" >"_s + Call << true << true << u"sp"_s << QString();
-    QTest::newRow("any letter case") << u"<REF NAME=\"up\">"_s + Call + u"</REF>"_s << true << true
-                                     << u"up"_s << QString();
+    QTest::newRow("any letter case")
+        << u"<REF NAME=\"up\">"_s + Call + u"</REF>"_s << true << true << u"up"_s << QString();
     QTest::newRow("group kept beside the name")
         << u"<ref name=\"a\" group=\"n\">"_s + Call + u"</ref>"_s << true << true << u"a"_s
         << u" group=\"n\""_s;
-    QTest::newRow("group without a name")
-        << u"<ref group=\"n\">"_s + Call + u"</ref >"_s << true << false << QString()
-        << u" group=\"n\""_s;
+    QTest::newRow("group without a name") << u"<ref group=\"n\">"_s + Call + u"</ref >"_s << true
+                                          << false << QString() << u" group=\"n\""_s;
     QTest::newRow("character references in the name")
         << u"<ref name=\"a&quot;b&#39;c&amp;d\">"_s + Call << true << true << u"a\"b'c&d"_s
         << QString();
@@ -344,8 +343,7 @@ void TestCitationimport::referenceNameRoundTrip() {
     QCOMPARE(ReadRefOpenTag(QString(tag + u"{{cite web}}"_s), Parts), tag.size());
     QCOMPARE(Parts.Name, name);
     QVERIFY(Parts.Other.isEmpty());
-    QCOMPARE(RefOpenTag(name, u" group=\"n\""_s),
-             tag.chopped(1) + u" group=\"n\">"_s);
+    QCOMPARE(RefOpenTag(name, u" group=\"n\""_s), tag.chopped(1) + u" group=\"n\">"_s);
     QVERIFY(RefReuseTag(name).endsWith(u" />"_s));
     QCOMPARE(ReadRefOpenTag(RefReuseTag(name), Parts), -1);
 }
