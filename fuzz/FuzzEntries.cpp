@@ -345,7 +345,7 @@ void RunTemplateSet(QByteArrayView Data) {
     const QList<CitationCall> Calls = Finder.Find(QStringView(Article));
     CheckCalls(Calls, Article.size());
     for (int L = 0; L < qMin(Langs, 2); ++L) {
-        const ConvertResult R = ConvertArticle(Set, L, Article, ConvertOptions{L == 1});
+        const ConvertResult R = ConvertArticle(Set, L, Article, ConvertOptions{L == 1, {}});
         Check(!R.Cancelled, "ConvertArticle: cancelled without being asked");
         CheckReport(R.Report, Calls.size(), L == 1);
     }
@@ -413,7 +413,7 @@ void RunCiteFinder(QByteArrayView Data) {
     const TemplateSet& Set = DefaultSet();
     const auto First = static_cast<unsigned char>(Data[0]);
     const int Target = First % Set.LangCount();
-    const ConvertOptions Options{(First & 0x80) != 0};
+    const ConvertOptions Options{(First & 0x80) != 0, {}};
     const QByteArrayView Utf8 = Data.sliced(1);
     QString Text;
     const bool Valid = StrictUtf8(Utf8, Text);
