@@ -13,6 +13,7 @@
 #include "base/CitomatError.h"
 #include "citation/AuthorTable.h"
 #include "citation/CitationRecord.h"
+#include "citation/RefTag.h"
 #include "citation/TemplateSet.h"
 #include "convert/ArticleConversion.h"
 #include "convert/CitationFinder.h"
@@ -344,7 +345,7 @@ void RunTemplateSet(QByteArrayView Data) {
     const QList<CitationCall> Calls = Finder.Find(QStringView(Article));
     CheckCalls(Calls, Article.size());
     for (int L = 0; L < qMin(Langs, 2); ++L) {
-        const ConvertResult R = ConvertArticle(Set, L, Article, ConvertOptions{L == 1});
+        const ConvertResult R = ConvertArticle(Set, L, Article, ConvertOptions{L == 1, {}});
         Check(!R.Cancelled, "ConvertArticle: cancelled without being asked");
         CheckReport(R.Report, Calls.size(), L == 1);
     }
@@ -412,7 +413,7 @@ void RunCiteFinder(QByteArrayView Data) {
     const TemplateSet& Set = DefaultSet();
     const auto First = static_cast<unsigned char>(Data[0]);
     const int Target = First % Set.LangCount();
-    const ConvertOptions Options{(First & 0x80) != 0};
+    const ConvertOptions Options{(First & 0x80) != 0, {}};
     const QByteArrayView Utf8 = Data.sliced(1);
     QString Text;
     const bool Valid = StrictUtf8(Utf8, Text);
@@ -536,6 +537,44 @@ void RunTextEncoding(QByteArrayView Data) {
     }
 }
 
+void RunRefTag(QByteArrayView Data) {
+    const QString Text = QString::fromUtf8(Data);
+    RefTagParts Tag;
+    const qsizetype Length = ReadRefOpenTag(Text, Tag);
+    Check(Length == -1 || (Length >= 5 && Length <= Text.size() && Text.at(Length - 1) == u'>'),
+          "ReadRefOpenTag: a length that is not a tag's");
+    Check(Length > 0 || (!Tag.HasName && Tag.Name.isEmpty() && Tag.Other.isEmpty()),
+          "ReadRefOpenTag: parts of no tag");
+    Check(Tag.HasName == !Tag.Name.isEmpty(), "ReadRefOpenTag: a name that is blank");
+    if (Length > 0) {
+        // Written again from its parts, the tag reads as it did.
+        RefTagParts Again;
+        const QString Written = RefOpenTag(Tag.Name, Tag.Other);
+        Check(ReadRefOpenTag(Written, Again) == Written.size(), "RefOpenTag: not read back whole");
+        Check(Again.HasName == Tag.HasName && Again.Name == Tag.Name,
+              "RefOpenTag: the name reads back otherwise");
+        Check(Again.Other == Tag.Other, "RefOpenTag: other attributes read back otherwise");
+    }
+    // Any name a user types reads back as typed, but for the blanks around it.
+    QStringView Trimmed = Text;
+    const auto Blank = [](QChar C) {
+        return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\v' || C == u'\0';
+    };
+    while (!Trimmed.isEmpty() && Blank(Trimmed.front()))
+        Trimmed = Trimmed.sliced(1);
+    while (!Trimmed.isEmpty() && Blank(Trimmed.back()))
+        Trimmed.chop(1);
+    RefTagParts Named;
+    for (const QString& Written : {RefOpenTag(Text), RefOpenTag(Text, u" group=\"g\""_s)}) {
+        Check(ReadRefOpenTag(Written, Named) == Written.size(),
+              "RefOpenTag: a name breaks the tag");
+        Check(Named.Name == Trimmed && Named.HasName == !Trimmed.isEmpty(),
+              "RefOpenTag: a name reads back otherwise");
+    }
+    Check(Named.Other == u" group=\"g\""_s, "RefOpenTag: other attributes lost");
+    Check(ReadRefOpenTag(RefReuseTag(Text), Named) == -1, "RefReuseTag: read as an opening tag");
+}
+
 std::span<const FuzzTarget> Targets() {
     static const FuzzTarget All[] = {
         {"ini", RunIni},
@@ -543,6 +582,7 @@ std::span<const FuzzTarget> Targets() {
         {"citeimport", RunCiteImport},
         {"citefinder", RunCiteFinder},
         {"textencoding", RunTextEncoding},
+        {"reftag", RunRefTag},
     };
     return All;
 }

@@ -28,6 +28,10 @@ void RunCiteImport(QByteArrayView Data);
 // the built-in template set; the first byte chooses the target language and
 // the options, the rest is the article.
 void RunCiteFinder(QByteArrayView Data);
+// Reading an opening reference tag from UTF-8 text, and writing it again: the
+// tag written from what was read reads back the same, and so does a tag whose
+// name is the whole text.
+void RunRefTag(QByteArrayView Data);
 // Encoding detection of a file's bytes, and writing the text back.
 void RunTextEncoding(QByteArrayView Data);
 

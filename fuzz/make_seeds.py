@@ -66,6 +66,16 @@ def main() -> None:
             text = '<ref name="r%d">' % i + text + "</ref>"
         write(args.out / "citeimport", "c%04d" % i, bytes([lang]) + text.encode("utf-8"))
 
+    # Reference tags: the shapes the wiki reads, names with quotes and
+    # character references, other attributes.
+    tags = ['<ref>', '<ref name="Smith 2001">', "<ref name='smith'>", '<ref name=smith>',
+            '<ref  name = "sp" >', '<REF NAME="up">', '<ref name="a" group="n">',
+            '<ref group="n">', "<ref name='say \"hi\"'>", '<ref name="a&quot;b&#39;c&amp;d">',
+            '<ref name="x" />', '<references>', '<ref name="unclosed>', '<ref x=a/ >',
+            "it's \"x\" &amp; a>b"]
+    for i, tag in enumerate(tags):
+        write(args.out / "reftag", "r%02d" % i, (tag + "{{cite web|url=u}}</ref>").encode("utf-8"))
+
     # The finder and conversion: groups of eight citations as short articles,
     # and slices of the articles, into the languages in turn.
     finder = args.out / "citefinder"

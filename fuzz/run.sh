@@ -16,7 +16,7 @@ BUILD=${CITOMAT_FUZZ_BUILD:-$ROOT/build-fuzz}
 RSS=${CITOMAT_FUZZ_RSS:-2048}
 SECS=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-ini templateset citeimport citefinder textencoding}
+TARGETS=${*:-ini templateset citeimport citefinder textencoding reftag}
 
 case "$SECS" in
     '' | *[!0-9]*)
@@ -47,7 +47,7 @@ for t in $TARGETS; do
     case "$t" in
         ini | templateset) dict="$ROOT/fuzz/dict/ini.dict" max_len=4096 ;;
         citefinder) dict="$ROOT/fuzz/dict/wikitext.dict" max_len=16384 ;;
-        citeimport) dict="$ROOT/fuzz/dict/wikitext.dict" max_len=4096 ;;
+        citeimport | reftag) dict="$ROOT/fuzz/dict/wikitext.dict" max_len=4096 ;;
         *) dict="" max_len=4096 ;;
     esac
     corpus="$WORK/corpus/$t"

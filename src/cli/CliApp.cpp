@@ -494,7 +494,7 @@ int Cli::Translate(QStringList Args) {
     if (RefGiven)
         Text = WrapInRef(Text, RefName);
     else if (R.HadRefTag && !NoRef)
-        Text = WrapInRef(Text, R.HasName ? R.RefName : QString());
+        Text = WrapInRef(Text, R.HasName ? R.RefName : QString(), R.RefOther);
     Print(Text + u'\n');
 
     if (!R.NotFound.isEmpty())

@@ -27,6 +27,29 @@ int ReadRowLimit(const TypedIniFile& MIF, const QString& Section, const QString&
     return MIF.ReadIntegerLims(Section, Key, 1, 0, 255);
 }
 
+// Whether Name can stand in a call without changing what the wiki reads around
+// it: no "|" or "{{" or "}}" (nor "=" in a parameter name) and no line break.
+bool UsableName(QStringView Name, bool Parameter) {
+    return !(Name.contains(u'|') || Name.contains(u"{{") || Name.contains(u"}}") ||
+             Name.contains(u'\n') || Name.contains(u'\r') || (Parameter && Name.contains(u'=')));
+}
+
+// The ";"-separated list of names under Key of Section without the unusable
+// ones, which are described in Problems.
+QString UsableNames(const QString& List, const QString& Section, const QString& Key, bool Parameter,
+                    QStringList* Problems) {
+    if (UsableName(List, Parameter))
+        return List; // the usual case: nothing to take out
+    QStringList Kept;
+    for (const QStringView Name : QStringView(List).tokenize(u';')) {
+        if (UsableName(Name, Parameter))
+            Kept.append(Name.toString());
+        else if (Problems)
+            Problems->append(u"["_s + Section + u"] "_s + Key + u": "_s + Name.toString());
+    }
+    return Kept.join(u';');
+}
+
 } // namespace
 
 CitationRecord::CitationRecord(CiteKind Kind)
@@ -36,31 +59,36 @@ CitationRecord::CitationRecord(CiteKind Kind)
 
 CitationRecord::~CitationRecord() = default;
 
-void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang) {
+void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang,
+                          QStringList* Problems) {
     const QString Section = RefType + u'-' + Lang;
     FLang = Lang;
 
     FTemplateNames.clear();
     FTemplateKeys.clear();
-    QString Names = MIF.ReadString(Section, u"ini"_s, QString());
-    while (!Names.isEmpty()) {
-        const QString Name = NextToken(Names, u";"_s);
-        if (Name.isEmpty())
-            continue;
-        FTemplateNames.append(Name);
+    FKeySet.clear();
+    const QString Names = UsableNames(MIF.ReadString(Section, u"ini"_s, QString()), Section,
+                                      u"ini"_s, false, Problems);
+    for (const QStringView Name : QStringView(Names).tokenize(u';', Qt::SkipEmptyParts)) {
+        FTemplateNames.append(Name.toString());
         const QString Key = TemplateNameKey(Name);
-        if (!Key.isEmpty() && !FTemplateKeys.contains(Key))
+        if (!Key.isEmpty() && !FKeySet.contains(Key)) {
+            FKeySet.insert(Key);
             FTemplateKeys.append(Key);
+        }
     }
 
     FHelp = MIF.ReadString(Section, u"help"_s, QString());
+    const auto Read = [&](const QString& Key) {
+        return UsableNames(MIF.ReadString(Section, Key, QString()), Section, Key, true, Problems);
+    };
     for (qsizetype I = 0; I < FLabels.size(); ++I)
-        FValues[I] = MIF.ReadString(Section, FLabels.at(I), QString());
+        FValues[I] = Read(FLabels.at(I));
 
-    AuthorNames[laLast] = MIF.ReadString(Section, u"last"_s, QString());
-    AuthorNames[laFirst] = MIF.ReadString(Section, u"first"_s, QString());
-    AuthorNames[laAuthor] = MIF.ReadString(Section, u"author"_s, QString());
-    AuthorNames[laLink] = MIF.ReadString(Section, u"authorlink"_s, QString());
+    AuthorNames[laLast] = Read(u"last"_s);
+    AuthorNames[laFirst] = Read(u"first"_s);
+    AuthorNames[laAuthor] = Read(u"author"_s);
+    AuthorNames[laLink] = Read(u"authorlink"_s);
 
     last_num = ReadRowLimit(MIF, Section, u"last_num"_s);
     author_num = ReadRowLimit(MIF, Section, u"author_num"_s);
@@ -126,7 +154,10 @@ bool CitationRecord::HasTemplateName(QStringView Written, const QStringList& Pre
 }
 
 bool CitationRecord::HasTemplateKey(QStringView Key) const {
-    return !Key.isEmpty() && FTemplateKeys.contains(Key);
+    // A few names are found quicker one by one than through a hash.
+    if (FTemplateKeys.size() <= 8)
+        return !Key.isEmpty() && FTemplateKeys.contains(Key);
+    return !Key.isEmpty() && FKeySet.contains(Key.toString());
 }
 
 bool CitationRecord::IsAuthorPartName(AuthorPart LA, const QString& Test) const {

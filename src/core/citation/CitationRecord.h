@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <climits>
 #include <memory>
@@ -26,7 +27,10 @@ public:
     virtual CiteKind Kind() const = 0;
 
     // Fills a language record from section RefType + "-" + Lang of the template file.
-    void Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang);
+    // Names that would break the markup around a call (see UsableName) are
+    // left out; each is described in Problems when given.
+    void Load(const TypedIniFile& MIF, const QString& RefType, const QString& Lang,
+              QStringList* Problems = nullptr);
 
     // Text of label Lab (letter case ignored); empty for an unknown label.
     QString GetVal(const QString& Lab) const;
@@ -119,6 +123,7 @@ private:
     QString FLang;
     QStringList FTemplateNames;
     QStringList FTemplateKeys;
+    QSet<QString> FKeySet; // the same keys, for files that list many names
     QStringList FLabels;
     QStringList FValues;
     QList<NumberedValue> FMoreRows;

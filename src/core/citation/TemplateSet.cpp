@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "base/CitomatError.h"
+#include "base/MessageSink.h"
 #include "base/Translation.h"
 #include "citation/TemplateName.h"
 #include "files/TypedIniFile.h"
@@ -47,6 +48,7 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
     FVersion = MIF.ReadIntegerLims(u"Citomat"_s, u"Version"_s, 1, 1, INT_MAX);
 
     QSet<QString> KnownPrefixes;
+    QStringList Problems; // names left out
     MIF.ReadStrings(u"Languages"_s, u"Langs"_s, FLangNames);
     if (FLangNames.size() > MaxLangs)
         FLangNames.resize(MaxLangs);
@@ -74,11 +76,20 @@ void TemplateSet::Load(const TypedIniFile& MIF) {
         FStyles.push_back(std::move(Style));
         for (int K = 0; K < CiteKindCount; ++K) {
             std::unique_ptr<CitationRecord> Rec = NewRecord(CiteKind(K));
-            Rec->Load(MIF, KindPrefix(CiteKind(K)), Code);
+            Rec->Load(MIF, KindPrefix(CiteKind(K)), Code, &Problems);
             FRecords[K].push_back(std::move(Rec));
         }
     }
     MarkSharedNames();
+    if (!Problems.isEmpty()) {
+        constexpr qsizetype Shown = 10;
+        QStringList Lines = Problems.mid(0, Shown);
+        if (Problems.size() > Shown)
+            Lines.append(FormatS(tr_("and %s more"), {QString::number(Problems.size() - Shown)}));
+        MessWarning(FormatS(tr_("The template file holds names that would break the markup "
+                                "around a citation; they are not used:\r\n%s"),
+                            {Lines.join(u"\r\n"_s)}));
+    }
 }
 
 // A template name that several languages use cannot tell the language on import

@@ -112,8 +112,8 @@ public:
 
     ArticleRun(const TemplateSet& Set, int Target, const ConvertOptions& Options, const Char* Data,
                qsizetype Size, const QList<CitationCall>& Calls, ConvertReport& Report)
-        : FSet(Set), FTarget(Target), FLossy(Options.Lossy), D(Data), N(Size), FCalls(Calls),
-          FReport(Report) {}
+        : FSet(Set), FTarget(Target), FLossy(Options.Lossy), FStopped(Options.Stopped), D(Data),
+          N(Size), FCalls(Calls), FReport(Report) {}
 
     // False when Progress stopped the run or Sink failed.
     bool Run(const UnitSink<Char>& Sink, const ProgressFn& Progress);
@@ -126,6 +126,15 @@ private:
         OutText Text; // the unit's new text when Changed
     };
 
+    // True once the run is to end: stopped by Progress, a failed write, an
+    // error, or the caller's Stopped.
+    bool Stopping() {
+        if (FStop.load(std::memory_order_relaxed))
+            return true;
+        if (FStopped && FStopped())
+            FStop = true;
+        return FStop.load(std::memory_order_relaxed);
+    }
     void Lines(size_t Chunk);
     // Where the text of a chunk begins: at the start of the text, or of its
     // first call.
@@ -149,6 +158,7 @@ private:
     const TemplateSet& FSet;
     const int FTarget;
     const bool FLossy;
+    const std::function<bool()>& FStopped;
     const Char* const D;
     const qsizetype N;
     const QList<CitationCall>& FCalls;
@@ -211,6 +221,8 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
         bool NestedChanged = false;
         qsizetype Pos = C.Start;
         while (Next < FCalls.size() && FCalls.at(Next).Start < C.End) {
+            if (Stopping())
+                return Next; // the output is dropped
             const CitationCall& Inner = FCalls.at(Next);
             if (Depth >= MaxNesting) {
                 // Left inside the call that holds it, as written.
@@ -232,6 +244,8 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
     }
 
     QString Call, Converted;
+    if (Stopping())
+        return Next;
     if (!UnitTraits<Char>::Decode(CallData, CallSize, Call))
         R.Losses.append({LossKind::Unreadable, QString()});
     else
@@ -247,15 +261,17 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
 
 template <typename Char>
 void ArticleRun<Char>::Work(CallRewriter& Converter, const ProgressFn* Progress) {
-    for (size_t Chunk = FNextChunk++; Chunk < FChunks && !FStop; Chunk = FNextChunk++) {
+    for (size_t Chunk = FNextChunk++; Chunk < FChunks && !Stopping(); Chunk = FNextChunk++) {
         Lines(Chunk);
         const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
-        for (size_t U = Chunk * ChunkUnits; U < Last; ++U) {
+        for (size_t U = Chunk * ChunkUnits; U < Last && !Stopping(); ++U) {
             UnitOutput& Unit = FUnits[U];
             Emit(Converter, Unit.First, 0, Unit.Text, Unit.Changed);
             if (!Unit.Changed)
                 Unit.Text = OutText();
         }
+        if (Stopping())
+            break; // a chunk left half done is never written
         FChunkDone[Chunk].store(true, std::memory_order_release);
         const size_t Done = ++FChunksDone;
         if (!Progress)
@@ -395,10 +411,15 @@ bool ConvertUnits(const TemplateSet& Set, int TargetLang, const Char* Data, qsiz
     const CitationFinder Finder(Set);
     QList<CitationCall> Calls;
     bool Found;
+    const ProgressFn FinderProgress = Scaled(Progress, 0, FinderShare);
+    const ProgressFn FinderSteps = [&](qsizetype Done, qsizetype Total) {
+        return !(Options.Stopped && Options.Stopped()) &&
+               (!FinderProgress || FinderProgress(Done, Total));
+    };
     if constexpr (std::is_same_v<Char, char16_t>)
-        Found = Finder.Find(QStringView(Data, Size), Calls, Scaled(Progress, 0, FinderShare));
+        Found = Finder.Find(QStringView(Data, Size), Calls, FinderSteps);
     else
-        Found = Finder.Find(QByteArrayView(Data, Size), Calls, Scaled(Progress, 0, FinderShare));
+        Found = Finder.Find(QByteArrayView(Data, Size), Calls, FinderSteps);
     if (!Found)
         return false;
     ArticleRun<Char> Run(Set, TargetLang, Options, Data, Size, Calls, Report);

@@ -54,6 +54,10 @@ struct CitationResult {
 
 struct ConvertOptions {
     bool Lossy = false; // rewrite citations even when a parameter would be lost
+    // Asked between citations, from any of the conversion's threads at once:
+    // true ends the conversion soon, as Progress returning false does. Lets
+    // another thread cancel a conversion whose single citations are large.
+    std::function<bool()> Stopped;
 };
 
 // Counts and the fate of every citation call found, in the order of the text.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/CitationFinder.h"
 
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <bit>
@@ -167,6 +168,8 @@ public:
     }
 
     bool Run(QList<CitationCall>& Calls, const ProgressFn& Progress);
+    // Code units read besides the walk itself, each time they are read.
+    qsizetype Reads() const { return FReads; }
 
 private:
     enum PieceKind : char { pkBrace, pkLink, pkGroup };
@@ -178,13 +181,18 @@ private:
     };
 
     qsizetype Limit() const { return FLimits.back(); }
-    qsizetype RunLength(qsizetype I, unsigned C) const {
+    // The length of the run of C at I, counted no further than Max: a closing
+    // run is taken a few characters at a time, and counting all of it at each
+    // step would read a long run over and over.
+    qsizetype RunLength(qsizetype I, unsigned C, qsizetype Max) {
+        const qsizetype Stop = std::min(N, I + Max);
         qsizetype J = I;
-        while (J < N && Unit(D[J]) == C)
+        while (J < Stop && Unit(D[J]) == C)
             ++J;
+        FReads += J - I;
         return J - I;
     }
-    qsizetype FindUnit(unsigned C, qsizetype From) const;
+    qsizetype FindUnit(unsigned C, qsizetype From);
     bool MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const;
 
     qsizetype Open(qsizetype I, PieceKind Kind, unsigned C);
@@ -204,22 +212,27 @@ private:
     std::vector<qsizetype> FLimits; // where the innermost open group ends
     SearchCache FCommentCache, FGtCache, FTagCache[TagCount];
     QList<CitationCall>* FCalls = nullptr;
+    qsizetype FReads = 0;
 };
 
 template <>
-qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) const {
+qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) {
     if (From >= N)
         return -1;
     const void* P = std::memchr(D + From, int(C), size_t(N - From));
-    return P ? static_cast<const char*>(P) - D : -1;
+    const qsizetype At = P ? static_cast<const char*>(P) - D : -1;
+    FReads += (At < 0 ? N : At + 1) - From;
+    return At;
 }
 
 template <>
-qsizetype BraceScanner<char16_t>::FindUnit(unsigned C, qsizetype From) const {
+qsizetype BraceScanner<char16_t>::FindUnit(unsigned C, qsizetype From) {
     if (From >= N)
         return -1;
-    const qsizetype At = QStringView(D + From, N - From).indexOf(QChar(char16_t(C)));
-    return At < 0 ? -1 : From + At;
+    const qsizetype Found = QStringView(D + From, N - From).indexOf(QChar(char16_t(C)));
+    const qsizetype At = Found < 0 ? -1 : From + Found;
+    FReads += (At < 0 ? N : At + 1) - From;
+    return At;
 }
 
 template <typename Char>
@@ -284,7 +297,7 @@ bool BraceScanner<Char>::Run(QList<CitationCall>& Calls, const ProgressFn& Progr
 // a single one is text.
 template <typename Char>
 qsizetype BraceScanner<Char>::Open(qsizetype I, PieceKind Kind, unsigned C) {
-    const qsizetype Run = RunLength(I, C);
+    const qsizetype Run = RunLength(I, C, N - I);
     if (Run >= 2)
         FStack.push_back({I, Run, 0, Kind});
     return I + Run;
@@ -294,7 +307,8 @@ qsizetype BraceScanner<Char>::Open(qsizetype I, PieceKind Kind, unsigned C) {
 // call; the opening run keeps what is left for an outer pairing, as in "{{{{{1}}}}}".
 template <typename Char>
 qsizetype BraceScanner<Char>::CloseBraces(qsizetype I) {
-    const qsizetype Run = RunLength(I, '}');
+    // No pairing takes more than three.
+    const qsizetype Run = RunLength(I, '}', 3);
     if (FStack.empty() || FStack.back().Kind != pkBrace)
         return I + Run;
     OpenPiece& Top = FStack.back();
@@ -313,7 +327,7 @@ qsizetype BraceScanner<Char>::CloseBraces(qsizetype I) {
 
 template <typename Char>
 qsizetype BraceScanner<Char>::CloseLink(qsizetype I) {
-    const qsizetype Run = RunLength(I, ']');
+    const qsizetype Run = RunLength(I, ']', 2);
     if (FStack.empty() || FStack.back().Kind != pkLink)
         return I + Run;
     OpenPiece& Top = FStack.back();
@@ -425,6 +439,12 @@ void BraceScanner<Char>::Template(qsizetype Start, qsizetype End) {
     // keeps the looks at all the names of a text to one pass.
     const qsizetype Stop = End - 2;
     qsizetype P = Start + 2;
+    struct CountReads {
+        qsizetype& Reads;
+        const qsizetype& P;
+        const qsizetype From;
+        ~CountReads() { Reads += P - From; }
+    } Counted{FReads, P, P};
     while (P < Stop && IsBlank(Unit(D[P])))
         ++P;
     const qsizetype NameStart = P;
@@ -496,17 +516,26 @@ bool BraceScanner<char>::IsName(qsizetype Start, qsizetype Length, bool Plain) c
 } // namespace
 
 CitationFinder::CitationFinder(const TemplateSet& Set) : FPrefixes(Set.NamespacePrefixes()) {
+    QSet<QString> Folded; // every key once, whatever its letter case
     for (int K = 0; K < CiteKindCount; ++K) {
         for (const auto& Rec : Set.Records(CiteKind(K))) {
             for (const QString& Key : Rec->TemplateKeys()) {
+                const QString Fold = Key.toCaseFolded();
+                if (Folded.contains(Fold))
+                    continue;
+                Folded.insert(Fold);
                 if (FByLength.size() <= size_t(Key.size()))
                     FByLength.resize(size_t(Key.size()) + 1);
-                QStringList& Same = FByLength[size_t(Key.size())];
-                if (!Same.contains(Key))
-                    Same.append(Key);
+                FByLength[size_t(Key.size())].append(Key);
             }
         }
     }
+    // Lengths that many names share are looked up by hash.
+    FFoldedByLength.resize(FByLength.size());
+    for (size_t L = 0; L < FByLength.size(); ++L)
+        if (FByLength[L].size() > ManyNames)
+            for (const QString& Key : FByLength[L])
+                FFoldedByLength[L].insert(Key.toCaseFolded());
 }
 
 bool CitationFinder::IsCiteName(QStringView Name) const {
@@ -516,24 +545,33 @@ bool CitationFinder::IsCiteName(QStringView Name) const {
 bool CitationFinder::IsPlainCiteName(QStringView Name) const {
     if (Name.isEmpty() || size_t(Name.size()) >= FByLength.size())
         return false;
-    for (const QString& Known : FByLength[size_t(Name.size())])
+    const QStringList& Same = FByLength[size_t(Name.size())];
+    if (Same.size() > ManyNames)
+        return FFoldedByLength[size_t(Name.size())].contains(Name.toString().toCaseFolded());
+    for (const QString& Known : Same)
         if (Name.compare(Known, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-bool CitationFinder::Find(QStringView Text, QList<CitationCall>& Calls,
-                          const ProgressFn& Progress) const {
+bool CitationFinder::Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress,
+                          qsizetype* Reads) const {
     Calls.clear();
     BraceScanner<char16_t> Scanner(Text.utf16(), Text.size(), *this);
-    return Scanner.Run(Calls, Progress);
+    const bool Done = Scanner.Run(Calls, Progress);
+    if (Reads)
+        *Reads = Scanner.Reads();
+    return Done;
 }
 
 bool CitationFinder::Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
-                          const ProgressFn& Progress) const {
+                          const ProgressFn& Progress, qsizetype* Reads) const {
     Calls.clear();
     BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this);
-    return Scanner.Run(Calls, Progress);
+    const bool Done = Scanner.Run(Calls, Progress);
+    if (Reads)
+        *Reads = Scanner.Reads();
+    return Done;
 }
 
 QList<CitationCall> CitationFinder::Find(QStringView Text) const {

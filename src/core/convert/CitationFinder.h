@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
@@ -44,12 +45,17 @@ public:
     bool IsPlainCiteName(QStringView Name) const;
 
     // Every citation call of Text, ordered by start, so that a call nested in
-    // another comes after it. Returns false when Progress asked to stop.
-    bool Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress = {}) const;
+    // another comes after it. Returns false when Progress asked to stop. Reads,
+    // when given, receives how many code units the walk read besides its one
+    // pass over the text, counting a unit each time it is read: a measure of
+    // its cost that does not depend on the machine, and stays in proportion to
+    // the text's length whatever the text holds.
+    bool Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress = {},
+              qsizetype* Reads = nullptr) const;
     // The same on UTF-8 bytes, which write every character that shapes wikitext as
     // one ASCII byte; positions are byte offsets.
-    bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
-              const ProgressFn& Progress = {}) const;
+    bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls, const ProgressFn& Progress = {},
+              qsizetype* Reads = nullptr) const;
 
     // Convenience forms without progress.
     QList<CitationCall> Find(QStringView Text) const;
@@ -59,7 +65,11 @@ public:
     qsizetype MaxNameLength() const { return qMax<qsizetype>(0, qsizetype(FByLength.size()) - 1); }
 
 private:
+    // Above this many names of one length, a name is looked up by hash.
+    static constexpr qsizetype ManyNames = 16;
     // Name keys grouped by length, so a candidate is compared with few of them.
     std::vector<QStringList> FByLength;
+    // For the lengths with more than ManyNames names, their case-folded keys.
+    std::vector<QSet<QString>> FFoldedByLength;
     QStringList FPrefixes;
 };

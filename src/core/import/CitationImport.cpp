@@ -12,6 +12,7 @@
 
 #include "citation/AuthorTable.h"
 #include "citation/ParamNames.h"
+#include "citation/RefTag.h"
 #include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
@@ -151,31 +152,21 @@ private:
 ImportResult Importer::Run(const QString& Text) {
     QString S = ReplaceAll(TrimBlanks(Text), u"\r\n"_s, u" "_s);
 
-    if (S.startsWith(u"<ref"_s)) {
+    RefTagParts Tag;
+    if (const qsizetype TagLength = ReadRefOpenTag(S, Tag); TagLength > 0) {
         FResult.HadRefTag = true;
-        if (S.startsWith(u"<ref>"_s)) {
-            S.remove(0, 5);
-        } else {
-            S.remove(0, 4);
-            S = TrimLeadSpaces(S);
-            S.remove(0, 4); // the attribute word, taken on trust
-            S = TrimLeadSpaces(S);
-            S.remove(0, 1); // its "="
-            S = TrimLeadSpaces(S);
-            if (!S.isEmpty()) {
-                if (S.front() == u'"') {
-                    S.remove(0, 1);
-                    FResult.RefName = CutHead(S, u"\""_s);
-                    S.remove(0, 1); // the closing ">"
-                } else {
-                    FResult.RefName = CutHead(S, u">"_s);
-                }
-                FResult.HasName = true;
-            }
-        }
+        FResult.HasName = Tag.HasName;
+        FResult.RefName = Tag.Name;
+        FResult.RefOther = Tag.Other;
+        S.remove(0, TagLength);
     }
 
-    DeleteFirst(S, u"</ref>"_s);
+    // The closing tag, in any letter case, blanks allowed before its ">".
+    static const QRegularExpression CloseTag(u"</ref[ \\t\\n\\r\\f]*>"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    S = TrimBlanks(S);
+    if (const QRegularExpressionMatch M = CloseTag.match(S); M.hasMatch())
+        S.remove(M.capturedStart(), M.capturedLength());
     const qsizetype Open = DeleteFirst(S, u"{{"_s);
     DeleteOuterClose(S, Open < 0 ? 0 : Open);
 

@@ -24,8 +24,9 @@ struct ImportResult {
     CiteKind Kind = ckWeb;  // the kind whose value record was filled
     int SourceLang = -1;    // index of the language whose names were used
     bool HadRefTag = false; // the text began with a reference tag
-    bool HasName = false;   // ... which gave a name (possibly empty)
+    bool HasName = false;   // ... which gave a name that is not blank
     QString RefName;
+    QString RefOther; // the tag's other attributes as written, for writing it again
     QList<UnplacedParam> NotFound;
 
     // The not-found lines, "name = value", joined by CR LF.

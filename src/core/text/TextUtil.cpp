@@ -243,3 +243,47 @@ QString ToCrlf(const QString& S) {
     }
     return R;
 }
+
+namespace {
+
+// N, or N - 1 where N would part a surrogate pair of S.
+qsizetype WholeChars(QStringView S, qsizetype N) {
+    return N > 0 && N < S.size() && S.at(N - 1).isHighSurrogate() ? N - 1 : N;
+}
+
+} // namespace
+
+QString ShortForMessage(QStringView Text, qsizetype MaxLine, qsizetype MaxLines,
+                        qsizetype MaxTotal) {
+    const QChar Ellipsis(0x2026);
+    QString Out;
+    qsizetype Lines = 0;
+    for (qsizetype I = 0; I < Text.size();) {
+        if (Lines == MaxLines || Out.size() >= MaxTotal) {
+            Out += Ellipsis;
+            break;
+        }
+        qsizetype End = I;
+        while (End < Text.size() && Text.at(End) != u'\r' && Text.at(End) != u'\n')
+            ++End;
+        qsizetype Next = End;
+        if (Next < Text.size())
+            Next += Text.at(Next) == u'\r' && Next + 1 < Text.size() && Text.at(Next + 1) == u'\n'
+                        ? 2
+                        : 1;
+        const QStringView Line = Text.sliced(I, End - I);
+        const qsizetype Room = std::min(MaxLine, MaxTotal - Out.size());
+        if (Line.size() > Room) {
+            Out += Line.first(WholeChars(Line, Room));
+            Out += Ellipsis;
+            if (Room < MaxLine)
+                break; // the whole is full
+        } else {
+            Out += Line;
+        }
+        Out += Text.sliced(End, Next - End);
+        ++Lines;
+        I = Next;
+    }
+    return Out;
+}

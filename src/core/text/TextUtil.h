@@ -82,3 +82,10 @@ bool SameTextAscii(QStringView A, QStringView B);
 // Line ends as the clipboard of the wiki's home system has them: every lone CR or
 // LF becomes CR LF, so texts from anywhere parse alike.
 QString ToCrlf(const QString& S);
+
+// Text cut to a size that a message box lays out at once: each line to at most
+// MaxLine characters, at most MaxLines lines and MaxTotal characters in all.
+// Where something was cut, "…" stands; line ends stay as written, and a cut
+// never splits a surrogate pair.
+QString ShortForMessage(QStringView Text, qsizetype MaxLine = 400, qsizetype MaxLines = 60,
+                        qsizetype MaxTotal = 4000);

@@ -46,9 +46,14 @@ bool OpenWebAddress(const QString& Text) {
             FormatS(tr_("Only web addresses (http, https, ftp) can be opened:\r\n%s"), {Text}));
         return false;
     }
+    return OpenOnDesktop(Url);
+}
+
+bool OpenOnDesktop(const QUrl& Url) {
     if (QDesktopServices::openUrl(Url))
         return true;
-    MessWarning(FormatS(tr_("The desktop has no program to open %s"), {Url.toString()}));
+    MessWarning(FormatS(tr_("The desktop has no program to open %s"),
+                        {Url.isLocalFile() ? Url.toLocalFile() : Url.toString()}));
     return false;
 }
 

@@ -24,5 +24,9 @@ QUrl WebAddressToOpen(const QString& Text);
 // text reaches the desktop.
 bool OpenWebAddress(const QString& Text);
 
+// Hands Url to the desktop; when no program takes it, says so in a warning.
+// Returns whether the desktop accepted it. Callers decide what may be opened.
+bool OpenOnDesktop(const QUrl& Url);
+
 // Appends "..." to a menu entry's caption.
 void AddEllipsis(QAction* Item);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "base/Translation.h"
+#include "text/TextUtil.h"
 
 namespace {
 
@@ -163,7 +164,10 @@ MessageForm* CreateMessageForm(const QString& Msg, const QFont& Font, bool ShowI
 
     // Text area: word-wrapped within half the screen width.
     const int MaxTextWidth = ScreenGeometry().width() / 2;
-    const QString Text = NormalizeLineEnds(Msg);
+    // A text of megabytes would take long to lay out: it is shown cut, the
+    // copyable memo to more than the label.
+    const QString Text =
+        NormalizeLineEnds(UseMemo ? ShortForMessage(Msg, 2000, 1000, 20000) : ShortForMessage(Msg));
     const int WrapFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
     QRect TextRect = Metrics.boundingRect(QRect(0, 0, MaxTextWidth, 0), WrapFlags, Text);
     int TextWidth = TextRect.width();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "base/Translation.h"
+#include "text/TextUtil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,10 @@ QWidget* MessageOwner() {
 // plain text.
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon Icon, const QString& Msg,
                                     QMessageBox::StandardButtons Buttons) {
-    QMessageBox Box(Icon, QGuiApplication::applicationDisplayName(), Msg, Buttons, MessageOwner());
+    // A text of megabytes (an address, a name from a file) would take the box
+    // a long time to lay out: it is shown cut.
+    QMessageBox Box(Icon, QGuiApplication::applicationDisplayName(), ShortForMessage(Msg), Buttons,
+                    MessageOwner());
     Box.setTextFormat(Qt::PlainText);
     // The captions come from the program's own catalogue, like every other text.
     for (const auto& [Button, Caption] :

@@ -12,6 +12,10 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "base/CitomatError.h"
 #include "base/MessageSink.h"
@@ -141,32 +145,68 @@ void ConvertDialog::openArticle() {
 }
 
 bool ConvertDialog::convert() {
+    if (FBusy)
+        return false; // the window is live while a large conversion runs
     const QString Text = M_Source->Article();
     ConvertOptions Options;
     Options.Lossy = CB_Lossy->isChecked();
 
-    std::unique_ptr<QProgressDialog> Progress;
-    ProgressFn OnProgress;
-    if (Text.size() > ProgressThreshold) {
-        Progress = std::make_unique<QProgressDialog>(tr_("Converting the article..."),
-                                                     tr_("Cancel"), 0, 1000, this);
-        Progress->setWindowModality(Qt::WindowModal);
-        Progress->setMinimumDuration(300);
-        OnProgress = [&Progress](qsizetype Done, qsizetype Total) {
-            Progress->setValue(Total > 0 ? int(Done * 1000 / Total) : 0);
-            QCoreApplication::processEvents();
-            return !Progress->wasCanceled();
-        };
-    }
     ConvertResult R;
-    try {
-        R = ConvertArticle(FStore.Templates(), CB_Target->currentIndex(), Text, Options,
-                           OnProgress);
-    } catch (const CitomatError& E) {
-        MessError(E.Message());
-        return false;
+    if (Text.size() <= ProgressThreshold) {
+        try {
+            R = ConvertArticle(FStore.Templates(), CB_Target->currentIndex(), Text, Options);
+        } catch (const CitomatError& E) {
+            MessError(E.Message());
+            return false;
+        }
+    } else {
+        // A large article converts on a thread of its own while the window stays
+        // live: Cancel is answered at once, and the conversion, which asks
+        // between citations, ends soon after.
+        FBusy = true;
+        QProgressDialog Progress(tr_("Converting the article..."), tr_("Cancel"), 0, 1000, this);
+        Progress.setWindowModality(Qt::WindowModal);
+        Progress.setMinimumDuration(300);
+        std::atomic<bool> Cancelled{false};
+        std::atomic<int> PerMille{0};
+        std::atomic<bool> Finished{false};
+        Options.Stopped = [&Cancelled] { return Cancelled.load(std::memory_order_relaxed); };
+        std::exception_ptr Error;
+        const TemplateSet& Set = FStore.Templates();
+        const int Target = CB_Target->currentIndex();
+        std::thread Worker([&] {
+            try {
+                R = ConvertArticle(Set, Target, Text, Options,
+                                   [&](qsizetype Done, qsizetype Total) {
+                                       PerMille = Total > 0 ? int(Done * 1000 / Total) : 0;
+                                       return !Cancelled.load();
+                                   });
+            } catch (...) {
+                Error = std::current_exception();
+            }
+            Finished = true;
+        });
+        connect(&Progress, &QProgressDialog::canceled, this, [&Cancelled] { Cancelled = true; });
+        while (!Finished) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!Cancelled)
+                Progress.setValue(std::min(PerMille.load(), 999));
+            if (!Finished)
+                QThread::msleep(5);
+        }
+        Worker.join();
+        FBusy = false;
+        if (Cancelled)
+            return false;
+        if (Error) {
+            try {
+                std::rethrow_exception(Error);
+            } catch (const CitomatError& E) {
+                MessError(E.Message());
+                return false;
+            }
+        }
     }
-    Progress.reset();
     if (R.Cancelled)
         return false;
     M_Result->SetArticle(R.Text);

@@ -49,4 +49,5 @@ public slots:
 private:
     TemplateStore& FStore;
     TextEncoding FEncoding = TextEncoding::Utf8; // of the opened file, kept on save
+    bool FBusy = false;                          // a large conversion runs
 };

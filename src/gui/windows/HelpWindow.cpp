@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/HelpWindow.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -16,6 +15,7 @@
 #include "base/Translation.h"
 #include "files/SettingsFile.h"
 #include "program/SettingsModule.h"
+#include "widgets/DesktopOpen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -146,7 +146,7 @@ void HelpWindow::OpenLink(const QUrl& Url) {
     const QUrl Target = FBrowser->source().resolved(Url);
     const QString Scheme = Target.scheme().toLower();
     if (Scheme == u"http"_s || Scheme == u"https"_s) {
-        QDesktopServices::openUrl(Target);
+        OpenOnDesktop(Target);
         return;
     }
     if (Scheme == u"qrc"_s && Target.path().startsWith(HelpPrefix)) {

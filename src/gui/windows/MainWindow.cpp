@@ -530,7 +530,7 @@ void MainWindow::createCitation() {
         // With a name, the reusable short form follows, ready for the next use
         // of the same source in the article.
         if (!Name.isEmpty())
-            Further = FormatS(u"<ref name=\"%s\" />"_s, {Name});
+            Further = RefReuseTag(Name);
     }
     CreatedFrame->AppendLine(S);
     if (!FStore.WithRef || !E_Name->text().isEmpty())

@@ -10,6 +10,7 @@
 #include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "files/TypedIniFile.h"
+#include "support/RecordingMessageSink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,8 @@ private slots:
     void badFiles_data();
     void badFiles();
     void invalidUtf8File();
+    void namesThatBreakMarkup_data();
+    void namesThatBreakMarkup();
 };
 
 void TestTemplateset::languagesAndMonths() {
@@ -214,6 +217,45 @@ void TestTemplateset::invalidUtf8File() {
     QCOMPARE(Set.LangNames(), QStringList{u"Français"_s});
     QCOMPARE(Set.Rec(ckWeb, 0).TemplateNames(), QStringList{u"Lien web"_s});
     QCOMPARE(Set.Rec(ckWeb, 0).GetVal(u"title"_s), u"titre"_s);
+}
+
+// A name that would end the call, start a parameter or give a value where the
+// file means a name is not used, and the warning names its section and key.
+void TestTemplateset::namesThatBreakMarkup_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("closing braces") << u"title"_s << u"titre;a}}b"_s << u"titre"_s;
+    QTest::newRow("bar") << u"title"_s << u"x|y;titre"_s << u"titre"_s;
+    QTest::newRow("equals sign") << u"title"_s << u";titre;a=b"_s << u";titre"_s;
+    QTest::newRow("opening braces") << u"last"_s << u"nom;{{x"_s << u"nom"_s;
+    QTest::newRow("template name with a bar")
+        << u"ini"_s << u"Lien web;Lien|web"_s << u"Lien web"_s;
+}
+
+void TestTemplateset::namesThatBreakMarkup() {
+    QFETCH(QString, key);
+    QFETCH(QString, names);
+    QFETCH(QString, kept);
+    RecordingMessageSink Messages;
+    // The line under test comes first: of two lines with one key, the first counts.
+    const TemplateSet Set =
+        LoadText(u"[Languages]\nLangsCount=1\nLangs0=fr\n[CiteWeb-fr]\n"_s + key + u'=' + names +
+                 u"\nini=Lien web\ntitle=titre\nlast=nom\n"_s);
+    const CitationRecord& Rec = Set.Rec(ckWeb, 0);
+    const QString Read = key == u"ini"_s    ? Rec.TemplateNames().join(u';')
+                         : key == u"last"_s ? Rec.AuthorNames[laLast]
+                                            : Rec.Values().at(Rec.LabelIndex(key));
+    QCOMPARE(Read, kept);
+    QCOMPARE(Messages.Entries.size(), 1);
+    QCOMPARE(Messages.Entries[0].Kind, MsgDlgType::mtWarning);
+    QVERIFY2(Messages.Entries[0].Text.contains(u"[CiteWeb-fr] "_s + key + u": "_s),
+             qPrintable(Messages.Entries[0].Text));
+
+    // A good file says nothing.
+    Messages.Entries.clear();
+    LoadText(u"[Languages]\nLangsCount=1\nLangs0=fr\n[CiteWeb-fr]\nini=Lien web\ntitle=titre\n"_s);
+    QVERIFY(Messages.Entries.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTemplateset)

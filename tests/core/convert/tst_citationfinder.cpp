@@ -44,6 +44,8 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void progressCanStop();
+    void linearWalk_data();
+    void linearWalk();
 };
 
 void TestCitationfinder::find_data() {
@@ -220,6 +222,47 @@ void TestCitationfinder::progressCanStop() {
     QCOMPARE(Last, Text.size());
     QCOMPARE(Calls.size(), 200000);
     QVERIFY(!Finder.Find(QStringView(Text), Calls, [](qsizetype, qsizetype) { return false; }));
+}
+
+// Whatever the text holds, the walk reads each unit a bounded number of times:
+// the units it reads on a text three times as long are about three times as
+// many, never the ninefold of a walk that reads a run again at every step.
+void TestCitationfinder::linearWalk_data() {
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("braces") << u"{"_s << u"}"_s;
+    QTest::newRow("brackets") << u"["_s << u"]"_s;
+    QTest::newRow("nested citations") << u"{{cite web|title="_s << u"}}"_s;
+    QTest::newRow("parameters") << u"{{{"_s << u"}}}"_s;
+    QTest::newRow("nested references") << u"<ref>{{cite web|t="_s << u"}}</ref>"_s;
+    QTest::newRow("references with unclosed calls") << u"<ref>{{"_s << u"</ref>"_s;
+    QTest::newRow("comments in names") << u"{{cite<!-- c -->web|"_s << u"}}"_s;
+    QTest::newRow("unclosed tags and comments") << u"<ref><nowiki a><!--"_s << u"-->"_s;
+}
+
+void TestCitationfinder::linearWalk() {
+    QFETCH(QString, opening);
+    QFETCH(QString, closing);
+    const CitationFinder Finder(BuiltInSet());
+    const auto Reads = [&](int Count, bool Utf8) {
+        const QString Text = opening.repeated(Count) + closing.repeated(Count);
+        QList<CitationCall> Calls;
+        qsizetype Read = 0;
+        if (Utf8) {
+            const QByteArray Bytes = Text.toUtf8();
+            Finder.Find(QByteArrayView(Bytes), Calls, {}, &Read);
+        } else {
+            Finder.Find(QStringView(Text), Calls, {}, &Read);
+        }
+        return std::pair{Read, Text.size()};
+    };
+    for (const bool Utf8 : {false, true}) {
+        const auto [Small, SmallSize] = Reads(3000, Utf8);
+        const auto [Large, LargeSize] = Reads(9000, Utf8);
+        QVERIFY2(Large <= 4 * Small + 100,
+                 qPrintable(u"%1 reads, then %2"_s.arg(Small).arg(Large)));
+        QVERIFY2(Large <= 8 * LargeSize, qPrintable(u"%1 reads of %2"_s.arg(Large).arg(LargeSize)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCitationfinder)

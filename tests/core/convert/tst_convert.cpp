@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QTest>
+#include <atomic>
 
 #include "TestConfig.h"
 #include "base/CitomatError.h"
@@ -177,6 +178,7 @@ private slots:
     void utf8AgreesWithUtf16();
     void badBytesStayPut();
     void progressCanStop();
+    void stopsInsideOneLargeCitation();
     void unknownTarget();
     void namespacePrefixes();
     void corpusRoundTrip();
@@ -438,6 +440,23 @@ void TestConvert::progressCanStop() {
 }
 
 // A name with an edition's own namespace prefix is read through it.
+// One outermost citation holding thousands of nested ones is one piece of
+// work; a request to stop is still heard between its citations, from another
+// thread as well, and ends the conversion long before its end.
+void TestConvert::stopsInsideOneLargeCitation() {
+    const int Nested = 20000;
+    const QString Text =
+        u"{{cite web|title="_s.repeated(Nested) + u"x"_s + u"}}"_s.repeated(Nested);
+    std::atomic<int> Asked{0};
+    ConvertOptions Options;
+    Options.Stopped = [&Asked] { return ++Asked > 50; };
+    const ConvertResult R = ConvertArticle(BuiltInSet(), 3, Text, Options);
+    QVERIFY(R.Cancelled);
+    QVERIFY(R.Text.isEmpty());
+    // Asked at least once per nested citation until it said stop, then hardly more.
+    QVERIFY2(Asked > 50 && Asked < 200, qPrintable(QString::number(Asked)));
+}
+
 void TestConvert::namespacePrefixes() {
     TypedIniFile Ini{QString()};
     Ini.SetText(u"[Languages]\nLangsCount=2\nLangs0=de:Deutsch\nLangs1=en:English\n"

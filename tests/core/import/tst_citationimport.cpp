@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "citation/AuthorTable.h"
+#include "citation/RefTag.h"
 #include "citation/TemplateSet.h"
 #include "files/TypedIniFile.h"
 #include "import/CitationImport.h"
@@ -63,6 +64,8 @@ private slots:
     void import();
     void referenceTag_data();
     void referenceTag();
+    void referenceNameRoundTrip_data();
+    void referenceNameRoundTrip();
     void replacesTheKindsValuesOnly();
     void renderedValuesComeBack();
     void preGridRows_data();
@@ -270,17 +273,36 @@ void TestCitationimport::referenceTag_data() {
     QTest::addColumn<bool>("hadTag");
     QTest::addColumn<bool>("hasName");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("other");
     const QString Call = u"{{cite web|url=u}}"_s;
-    QTest::newRow("name in quotes")
-        << u"<ref name=\"Smith 2001\">"_s + Call + u"</ref>"_s << true << true << u"Smith 2001"_s;
-    QTest::newRow("name without quotes")
-        << u"<ref name=Smith 2001>"_s + Call + u"</ref>"_s << true << true << u"Smith 2001"_s;
-    QTest::newRow("spaces around the equals sign")
-        << u"<ref  name = \"a\">"_s + Call << true << true << u"a"_s;
-    QTest::newRow("plain tag") << u"<ref>"_s + Call + u"</ref>"_s << true << false << QString();
-    QTest::newRow("no tag") << Call << false << false << QString();
-    QTest::newRow("tag in upper case is not a tag")
-        << u"<REF>"_s + Call << false << false << QString();
+    QTest::newRow("name in quotes") << u"<ref name=\"Smith 2001\">"_s + Call + u"</ref>"_s << true
+                                    << true << u"Smith 2001"_s << QString();
+    QTest::newRow("name in single quotes")
+        << u"<ref name='smith'>"_s + Call + u"</ref>"_s << true << true << u"smith"_s << QString();
+    QTest::newRow("name in single quotes holding double ones")
+        << u"<ref name='say \"hi\"'>"_s + Call << true << true << u"say \"hi\""_s << QString();
+    QTest::newRow("name without quotes ends at a blank")
+        << u"<ref name=Smith 2001>"_s + Call + u"</ref>"_s << true << true << u"Smith"_s
+        << u" 2001"_s;
+    QTest::newRow("spaces around the equals sign and before the end")
+        << u"<ref  name = \"sp\" >"_s + Call << true << true << u"sp"_s << QString();
+    QTest::newRow("any letter case")
+        << u"<REF NAME=\"up\">"_s + Call + u"</REF>"_s << true << true << u"up"_s << QString();
+    QTest::newRow("group kept beside the name")
+        << u"<ref name=\"a\" group=\"n\">"_s + Call + u"</ref>"_s << true << true << u"a"_s
+        << u" group=\"n\""_s;
+    QTest::newRow("group without a name") << u"<ref group=\"n\">"_s + Call + u"</ref >"_s << true
+                                          << false << QString() << u" group=\"n\""_s;
+    QTest::newRow("character references in the name")
+        << u"<ref name=\"a&quot;b&#39;c&amp;d\">"_s + Call << true << true << u"a\"b'c&d"_s
+        << QString();
+    QTest::newRow("blank name is none")
+        << u"<ref name=\" \">"_s + Call << true << false << QString() << QString();
+    QTest::newRow("plain tag") << u"<ref>"_s + Call + u"</ref>"_s << true << false << QString()
+                               << QString();
+    QTest::newRow("no tag") << Call << false << false << QString() << QString();
+    QTest::newRow("another tag is not a reference")
+        << u"<references>"_s + Call << false << false << QString() << QString();
 }
 
 void TestCitationimport::referenceTag() {
@@ -288,11 +310,42 @@ void TestCitationimport::referenceTag() {
     QFETCH(bool, hadTag);
     QFETCH(bool, hasName);
     QFETCH(QString, name);
+    QFETCH(QString, other);
     const ImportResult R = Import(text);
     QCOMPARE(R.HadRefTag, hadTag);
     QCOMPARE(R.HasName, hasName);
     QCOMPARE(R.RefName, name);
+    QCOMPARE(R.RefOther, other);
     QCOMPARE(R.Matched, text.front() != u'<' || hadTag);
+    // The call is read whole, closing tag and all, with nothing left in the url.
+    if (R.Matched)
+        QCOMPARE(Describe(*FValues[ckWeb]), u"url=u"_s);
+}
+
+// Any name the user types is written so that reading the tag gives it back.
+void TestCitationimport::referenceNameRoundTrip_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("plain") << u"Smith 2001"_s << u"<ref name=\"Smith 2001\">"_s;
+    QTest::newRow("double quotes") << u"say \"hi\""_s << u"<ref name='say \"hi\"'>"_s;
+    QTest::newRow("both quotes") << u"it's \"x\""_s << u"<ref name=\"it's &quot;x&quot;\">"_s;
+    QTest::newRow("closing angle") << u"a>b"_s << u"<ref name=\"a&gt;b\">"_s;
+    QTest::newRow("numbers with blanks or other signs are text")
+        << u"&#x 22;&#34x;&#+34;"_s << u"<ref name=\"&#x 22;&#34x;&#+34;\">"_s;
+    QTest::newRow("ampersands") << u"AT&T &amp;"_s << u"<ref name=\"AT&T &amp;amp;\">"_s;
+}
+
+void TestCitationimport::referenceNameRoundTrip() {
+    QFETCH(QString, name);
+    QFETCH(QString, tag);
+    QCOMPARE(RefOpenTag(name), tag);
+    RefTagParts Parts;
+    QCOMPARE(ReadRefOpenTag(QString(tag + u"{{cite web}}"_s), Parts), tag.size());
+    QCOMPARE(Parts.Name, name);
+    QVERIFY(Parts.Other.isEmpty());
+    QCOMPARE(RefOpenTag(name, u" group=\"n\""_s), tag.chopped(1) + u" group=\"n\">"_s);
+    QVERIFY(RefReuseTag(name).endsWith(u" />"_s));
+    QCOMPARE(ReadRefOpenTag(RefReuseTag(name), Parts), -1);
 }
 
 void TestCitationimport::replacesTheKindsValuesOnly() {

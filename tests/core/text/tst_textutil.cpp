@@ -11,6 +11,8 @@ class TestTextutil : public QObject {
     Q_OBJECT
 
 private slots:
+    void shortForMessage_data();
+    void shortForMessage();
     void cutHead_data();
     void cutHead();
     void cutHeadToAnyAndSkipAny_data();
@@ -275,6 +277,26 @@ void TestTextutil::isDigitChar_data() {
 void TestTextutil::isDigitChar() {
     QFETCH(QChar, ch);
     QTEST(IsDigitChar(ch), "result");
+}
+
+// Limits of 5 per line, 3 lines and 12 in all.
+void TestTextutil::shortForMessage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short text as it is") << u"ab\r\ncd\n"_s << u"ab\r\ncd\n"_s;
+    QTest::newRow("long line cut") << u"abcdefgh\nxy"_s << u"abcde…\nxy"_s;
+    QTest::newRow("lines beyond the limit") << u"a\nb\nc\nd\ne"_s << u"a\nb\nc\n…"_s;
+    QTest::newRow("line ends count to the total")
+        << u"abcd\rabcd\r\nabcd"_s << u"abcd\rabcd\r\na…"_s;
+    QTest::newRow("total passed within a line") << u"abcd\nabcd\nabcde"_s << u"abcd\nabcd\nab…"_s;
+    QTest::newRow("surrogate pair kept whole") << u"abcd\U0001F600x"_s << u"abcd…"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestTextutil::shortForMessage() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ShortForMessage(text, 5, 3, 12), shown);
 }
 
 QTEST_GUILESS_MAIN(TestTextutil)

@@ -149,6 +149,7 @@ private slots:
     void labelShowsPlainText();
     void memoHoldsTheWholeText();
     void memoWidthIsBounded();
+    void hugeTextIsShownCut();
     void closeBoxAsksFirst();
     void buttonResultsDoNotAsk();
 
@@ -439,6 +440,34 @@ void TestMessageform::memoWidthIsBounded() {
     QVERIFY(F->width() > HalfScreen); // the text did fill the lines
     // The buttons stay on the screen however long the text.
     QVERIFY(F->height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
+}
+
+// Megabytes of text (an address, a name from a file) are cut before the box
+// lays them out, in every kind of box.
+void TestMessageform::hugeTextIsShownCut() {
+    const QString Huge = u"Cannot open:\r\n"_s + QString(2'000'000, u'w');
+    for (const bool Memo : {false, true}) {
+        auto F = Form(mbOK, MsgDlgType::mtWarning, Huge, true, Memo);
+        const QWidget* Text = F->findChild<QWidget*>(u"MessageText"_s);
+        QVERIFY(Text);
+        const QString Shown = Memo ? static_cast<const QPlainTextEdit*>(Text)->toPlainText()
+                                   : static_cast<const QLabel*>(Text)->text();
+        QVERIFY(Shown.startsWith(u"Cannot open:\nwww"_s));
+        QVERIFY(Shown.endsWith(u'…'));
+        QVERIFY2(Shown.size() <= 20'001, qPrintable(QString::number(Shown.size())));
+    }
+    QObject Guard; // ends pending timers with the test
+    WidgetSinkScope Scope;
+    QString Seen;
+    WhenModal(&Guard, nullptr, [&](QWidget* W) {
+        if (auto* Box = qobject_cast<QMessageBox*>(W))
+            Seen = Box->text();
+        PressKey(W, Qt::Key_Escape);
+    });
+    MessWarning(Huge);
+    QVERIFY(Seen.startsWith(u"Cannot open:\r\nwww"_s));
+    QVERIFY(Seen.endsWith(u'…'));
+    QVERIFY2(Seen.size() <= 4'001, qPrintable(QString::number(Seen.size())));
 }
 
 void TestMessageform::closeBoxAsksFirst() {

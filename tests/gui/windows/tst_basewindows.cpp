@@ -269,6 +269,7 @@ private slots:
     void unknownTopic();
     void helpLinks_data();
     void helpLinks();
+    void helpLinkWithoutAProgram();
 
     void nameRules_data();
     void nameRules();
@@ -559,6 +560,18 @@ void TestBasewindows::helpLinks() {
     emit HelpWindow::Instance()->Browser()->anchorClicked(QUrl(Link));
     QCOMPARE(Desktop.Opened, ToBrowser ? QList<QUrl>{QUrl(Link)} : QList<QUrl>{});
     QCOMPARE(HelpWindow::Instance()->Source(), HelpWindow::TopicUrl(ShownAfter.toInt()));
+}
+
+// No program for web addresses (the offscreen platform opens nothing): the
+// click is answered with a message, not silence.
+void TestBasewindows::helpLinkWithoutAProgram() {
+    RecordingMessageSink Messages;
+    ShowHelpTopic(1001);
+    emit HelpWindow::Instance()->Browser()->anchorClicked(QUrl(u"https://example.org/help"_s));
+    QCOMPARE(Messages.Entries.size(), 1);
+    QCOMPARE(Messages.Entries[0].Kind, MsgDlgType::mtWarning);
+    QCOMPARE(Messages.Entries[0].Text,
+             u"The desktop has no program to open https://example.org/help"_s);
 }
 
 void TestBasewindows::nameRules_data() {

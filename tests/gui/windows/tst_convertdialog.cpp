@@ -5,17 +5,21 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "TestConfig.h"
 #include "base/MessageSink.h"
+#include "convert/ArticleConversion.h"
 #include "created/CreatedPage.h"
 #include "store/TemplateStore.h"
 #include "support/RecordingMessageSink.h"
@@ -107,6 +111,7 @@ private slots:
     void pastedTextKeepsEveryCharacter_data();
     void pastedTextKeepsEveryCharacter();
     void editKeepsTheArticlesLineEnd();
+    void cancelEndsALargeConversion();
 };
 
 void TestConvertdialog::pasteConvertCopySave() {
@@ -256,6 +261,47 @@ void TestConvertdialog::editKeepsTheArticlesLineEnd() {
     QVERIFY(Dialog.saveResultAs());
     QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)),
              CliConvert(Dir, Input + u"Fin.\u00A0x\r\n"_s.toUtf8()));
+}
+
+// An article that is one huge citation (thousands nested in it): Cancel is
+// answered while that citation converts, long before the conversion would end.
+void TestConvertdialog::cancelEndsALargeConversion() {
+    RecordingMessageSink Messages;
+    TemplateStore Store(nullptr, u":/data/Templates.ini"_s);
+    const int Nested = 100000;
+    const QString Text =
+        u"{{cite web|title="_s.repeated(Nested) + u"x"_s + u"}}"_s.repeated(Nested);
+    QElapsedTimer Clock;
+    Clock.start();
+    QVERIFY(!ConvertArticle(Store.Templates(), 3, Text, ConvertOptions()).Cancelled);
+    const qint64 Whole = Clock.elapsed();
+
+    ConvertDialog Dialog(Store);
+    Dialog.CB_Target->setCurrentIndex(3);
+    Dialog.M_Source->SetArticle(Text);
+    Dialog.show();
+    qint64 ClickedAt = -1;
+    QTimer Poll;
+    connect(&Poll, &QTimer::timeout, &Dialog, [&] {
+        auto* Progress = Dialog.findChild<QProgressDialog*>();
+        if (ClickedAt >= 0 || !Progress || !Progress->isVisible())
+            return;
+        const auto Buttons = Progress->findChildren<QPushButton*>();
+        QCOMPARE(Buttons.size(), 1);
+        ClickedAt = Clock.elapsed();
+        QTest::mouseClick(Buttons.first(), Qt::LeftButton);
+    });
+    Poll.start(10);
+    Clock.restart();
+    QVERIFY(!Dialog.convert());
+    const qint64 Answered = Clock.elapsed() - ClickedAt;
+    QVERIFY(ClickedAt >= 0);
+    QVERIFY2(
+        Answered < Whole / 2,
+        qPrintable(u"cancelled after %1 ms; the whole takes %2 ms"_s.arg(Answered).arg(Whole)));
+    QVERIFY(Dialog.M_Result->toPlainText().isEmpty());
+    QVERIFY(!Dialog.B_Copy->isEnabled());
+    QVERIFY(Messages.Entries.isEmpty());
 }
 
 QTEST_MAIN(TestConvertdialog)
