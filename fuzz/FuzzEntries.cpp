@@ -543,6 +543,7 @@ std::span<const FuzzTarget> Targets() {
         {"citeimport", RunCiteImport},
         {"citefinder", RunCiteFinder},
         {"textencoding", RunTextEncoding},
+        {"createdpage", RunCreatedPage},
     };
     return All;
 }

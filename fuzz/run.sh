@@ -16,7 +16,7 @@ BUILD=${CITOMAT_FUZZ_BUILD:-$ROOT/build-fuzz}
 RSS=${CITOMAT_FUZZ_RSS:-2048}
 SECS=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-ini templateset citeimport citefinder textencoding}
+TARGETS=${*:-ini templateset citeimport citefinder textencoding createdpage}
 
 case "$SECS" in
     '' | *[!0-9]*)
