@@ -55,9 +55,16 @@ QString ReadWholeFile(const QString& FileName, QByteArray& Bytes) {
         return F.errorString();
     if (F.size() > MaxWholeFileSize)
         return TooLarge;
-    // One byte beyond the limit, in case the file grew after the size check.
-    QByteArray Read = F.read(MaxWholeFileSize + 1);
-    if (F.error() != QFileDevice::NoError)
+    // Up to one piece beyond the limit, in case the file grew after the size
+    // check. Read in pieces: a single read of the limit would set 64 MiB aside
+    // for every file, however small.
+    QByteArray Read;
+    Read.reserve(qsizetype(F.size()) + 1);
+    char Piece[64 * 1024];
+    qint64 Got = 0;
+    while (Read.size() <= MaxWholeFileSize && (Got = F.read(Piece, sizeof Piece)) > 0)
+        Read.append(Piece, qsizetype(Got));
+    if (Got < 0 || F.error() != QFileDevice::NoError)
         return F.errorString();
     if (Read.size() > MaxWholeFileSize)
         return TooLarge;
