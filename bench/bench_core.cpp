@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "citation/AuthorTable.h"
 #include "citation/TemplateSet.h"
 #include "files/TypedIniFile.h"
+#include "files/WholeFile.h"
 #include "import/CallSplitter.h"
 #include "import/CitationImport.h"
 #include "text/TextUtil.h"
@@ -151,6 +153,24 @@ void BM_SplitCorpusCalls(benchmark::State& State) {
     State.SetLabel(std::to_string(Calls.size()) + " calls");
 }
 BENCHMARK(BM_SplitCorpusCalls)->Unit(benchmark::kMicrosecond);
+
+// A collection file of a few citations read whole, as the Created page reads
+// its file at start; "held" is the memory the bytes keep for as long as they
+// live, which should be about the file's size, not the size limit.
+void BM_ReadSmallFile(benchmark::State& State) {
+    const QTemporaryDir Dir;
+    const QString Path = Dir.filePath(u"Save.txt"_s);
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(QByteArray(4096, 'x')) != 4096)
+        State.SkipWithError("cannot write the file");
+    File.close();
+    QByteArray Bytes;
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ReadWholeFile(Path, Bytes));
+    State.SetBytesProcessed(int64_t(State.iterations()) * Bytes.size());
+    State.counters["held"] = double(Bytes.capacity());
+}
+BENCHMARK(BM_ReadSmallFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -583,6 +583,7 @@ std::span<const FuzzTarget> Targets() {
         {"citefinder", RunCiteFinder},
         {"textencoding", RunTextEncoding},
         {"reftag", RunRefTag},
+        {"createdpage", RunCreatedPage},
     };
     return All;
 }

@@ -34,6 +34,10 @@ void RunCiteFinder(QByteArrayView Data);
 void RunRefTag(QByteArrayView Data);
 // Encoding detection of a file's bytes, and writing the text back.
 void RunTextEncoding(QByteArrayView Data);
+// The Created page's file, from its bytes: read at start or only at the close,
+// closed unchanged, added to as Create does, and saved unchanged under another
+// name. Needs a QApplication; makes one when there is none.
+void RunCreatedPage(QByteArrayView Data);
 
 struct FuzzTarget {
     const char* Name; // the folder of its seeds and regressions

@@ -112,6 +112,28 @@ def main() -> None:
         except UnicodeEncodeError:
             pass
 
+    # The Created page's file: a few collections of citations as the page keeps
+    # them, with each line end, encoding and kind of damage a file may have.
+    page = args.out / "createdpage"
+    refs = ["<ref>%s</ref>" % c["text"].replace("\n", " ") for c in citations[::90][:4]]
+    collection = "\n".join(refs) + "\n"
+    write(page, "lf", collection.encode("utf-8"))
+    write(page, "crlf", collection.replace("\n", "\r\n").encode("utf-8"))
+    write(page, "cr", collection.replace("\n", "\r").encode("utf-8"))
+    write(page, "mixed", collection.replace("\n", "\r\n", 1).encode("utf-8"))
+    write(page, "no-last-end", collection.rstrip("\n").encode("utf-8"))
+    write(page, "utf8-bom", b"\xef\xbb\xbf" + collection.replace("\n", "\r\n").encode("utf-8"))
+    write(page, "utf16le", b"\xff\xfe" + collection.replace("\n", "\r\n").encode("utf-16-le"))
+    write(page, "utf16be", b"\xfe\xff" + collection.encode("utf-16-be"))
+    write(page, "utf16-odd", b"\xff\xfe" + collection.encode("utf-16-le") + b"x")
+    write(page, "cp1252", collection.replace("\n", "\r\n").encode("cp1252", "replace")
+          + "Caf\u00e9 \u201cq\u201d\r\n".encode("cp1252"))
+    write(page, "bad-byte", b"\xef\xbb\xbf" + collection.encode("utf-8") + b"\xff\n")
+    write(page, "stray-byte", collection.encode("utf-8") + b"caf\xe9\n")
+    write(page, "separators", "a\u2029b\u2028c\n".encode("utf-8"))
+    write(page, "binary", b"<ref>a</ref>\n\x00\x01")
+    write(page, "empty", b"")
+
     for folder in sorted(args.out.iterdir()):
         print("%s: %d seeds" % (folder.name, sum(1 for _ in folder.iterdir())))
 

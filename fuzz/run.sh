@@ -16,7 +16,7 @@ BUILD=${CITOMAT_FUZZ_BUILD:-$ROOT/build-fuzz}
 RSS=${CITOMAT_FUZZ_RSS:-2048}
 SECS=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-ini templateset citeimport citefinder textencoding reftag}
+TARGETS=${*:-ini templateset citeimport citefinder textencoding reftag createdpage}
 
 case "$SECS" in
     '' | *[!0-9]*)
@@ -39,6 +39,7 @@ cmake --build "$BUILD" -j2 --target $BUILD_TARGETS >"$BUILD/fuzz-build.log" 2>&1
 WORK="$BUILD/fuzz"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/fuzz/lsan.supp}"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
 
 failed=0

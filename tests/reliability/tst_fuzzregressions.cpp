@@ -56,5 +56,6 @@ void TestFuzzregressions::replay() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestFuzzregressions)
+// One target drives a page of the window, which needs the widget application.
+QTEST_MAIN(TestFuzzregressions)
 #include "tst_fuzzregressions.moc"

@@ -56,14 +56,9 @@ QString ReadWholeFile(const QString& FileName, QByteArray& Bytes) {
         return F.errorString();
     if (F.size() > MaxWholeFileSize)
         return TooLarge;
-    // One byte beyond the limit, in case the file grew after the size check.
-    QByteArray Read = F.read(MaxWholeFileSize + 1);
-    if (F.error() != QFileDevice::NoError)
-        return F.errorString();
-    if (Read.size() > MaxWholeFileSize)
-        return TooLarge;
-    Bytes = std::move(Read);
-    return QString();
+    // In pieces, up to the limit: a file that grew after the size check is
+    // still refused, and a small file holds no more than its size.
+    return ReadLimited(F, MaxWholeFileSize, Bytes);
 }
 
 QString ReadLimited(QIODevice& Device, qint64 Limit, QByteArray& Bytes) {
