@@ -618,11 +618,15 @@ void TestCli::endlessInput() {
     QProcess Cli;
     Cli.setStandardInputFile(u"/dev/zero"_s);
     // Reading on without a limit would fail here, not at the end of memory.
+    // (AddressSanitizer maps terabytes of shadow memory at start: under it the
+    // tool runs without the cap, and the tool's own limit is what is tested.)
+#if !defined(__SANITIZE_ADDRESS__)
     Cli.setChildProcessModifier([] {
         rlimit Memory{};
         Memory.rlim_cur = Memory.rlim_max = rlim_t(2) << 30;
         ::setrlimit(RLIMIT_AS, &Memory);
     });
+#endif
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + args);
     QVERIFY(Cli.waitForFinished(60000));
