@@ -54,8 +54,8 @@ make none 0
 BASE=$(cpu)
 failed=0
 printf '%-10s %9s %9s %9s %7s\n' shape n "cpu n" "cpu 3n" ratio
-for spec in braces:1000000 brackets:1000000 nested:100000 names:200000; do
-    shape=${spec%%:*} n=${spec#*:}
+for run in braces:1000000 brackets:1000000 nested:100000 names:200000; do
+    shape=${run%%:*} n=${run#*:}
     make "$shape" "$n"
     small=$(cpu)
     make "$shape" $((3 * n))

@@ -645,13 +645,13 @@ void TestBasewindows::sessions() {
     QFETCH(QString, EnvA);
     QFETCH(QString, EnvB);
     QFETCH(bool, Same);
-    const auto Session = [](const QString& Spec) {
-        const QStringList Parts = Spec.split(u'|');
+    const auto Session = [](const QString& Vars) {
+        const QStringList Values = Vars.split(u'|');
         QProcessEnvironment Env;
         const QStringList Names{u"WAYLAND_DISPLAY"_s, u"DISPLAY"_s, u"XDG_SESSION_ID"_s};
         for (int I = 0; I < Names.size(); ++I)
-            if (!Parts.value(I).isEmpty())
-                Env.insert(Names.at(I), Parts.value(I));
+            if (!Values.value(I).isEmpty())
+                Env.insert(Names.at(I), Values.value(I));
         return SingleInstance::SessionFor(Env);
     };
     const QString A = Session(EnvA);
