@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -270,6 +272,8 @@ void CitationFrame::WatchBox(const QString& Label, QLineEdit* Box) {
         CheckValue(Label);
         NoteEdit();
     });
+    // What the user changes is no longer what autofill found.
+    connect(Box, &QLineEdit::textEdited, this, [this, Label] { UnmarkFilled(FFields[Label]); });
     if (Label == u"doi"_s) {
         // More than one character at once is a paste (or a drop): tidied at
         // once; typed addresses when the user leaves the box.
@@ -624,6 +628,8 @@ void CitationFrame::EtAlFromValue() {
 void CitationFrame::LoadFromRecord() {
     if (!FRC)
         return;
+    for (Field& F : FFields)
+        UnmarkFilled(F);
     FLoading = true;
     const QStringList& Values = FRC->Values();
     const int N = FSCL ? qMin(int(Values.size()), FSCL->Count()) : 0;
@@ -722,6 +728,51 @@ void CitationFrame::Clear() {
         EditorGridView->CancelEdit();
         Editors->EmptyTable();
     }
+}
+
+namespace {
+
+// A dot in the palette's highlight colour: drawn, so it needs no image format.
+QIcon FilledIcon(const QPalette& Pal) {
+    constexpr int Side = 16;
+    QPixmap Pixmap(Side, Side);
+    Pixmap.fill(Qt::transparent);
+    QPainter P(&Pixmap);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Pal.color(QPalette::Highlight));
+    P.drawEllipse(QRectF(4, 4, Side - 8, Side - 8));
+    return QIcon(Pixmap);
+}
+
+} // namespace
+
+void CitationFrame::MarkFilled(const QString& Label, const QString& Origin) {
+    const auto It = FFields.find(Label);
+    if (It == FFields.end() || !It->Box || It->Box->text().isEmpty())
+        return;
+    Field& F = *It;
+    if (!F.Filled) {
+        F.Filled = F.Box->addAction(FilledIcon(palette()), QLineEdit::LeadingPosition);
+        F.Filled->setObjectName(u"Filled_"_s + Label);
+    }
+    F.Filled->setToolTip(Origin.isEmpty() ? tr_("Filled by autofill")
+                                          : FormatS(tr_("Filled by autofill from %s"), {Origin}));
+    F.Filled->setVisible(true);
+}
+
+QStringList CitationFrame::FilledLabels() const {
+    QStringList Labels;
+    for (auto It = FFields.cbegin(); It != FFields.cend(); ++It)
+        if (It->Filled && It->Filled->isVisible())
+            Labels.append(It.key());
+    Labels.sort();
+    return Labels;
+}
+
+void CitationFrame::UnmarkFilled(Field& F) {
+    if (F.Filled)
+        F.Filled->setVisible(false);
 }
 
 QString CitationFrame::PreviewText() {

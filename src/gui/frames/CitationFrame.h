@@ -56,6 +56,12 @@ public:
     void LoadFromRecord();
     // Empties the record, the boxes and the author grid (no rows at all).
     void Clear();
+    // Marks Label's box as filled by autofill, Origin saying from where; the
+    // mark goes when the user edits the box, clears the page or loads another
+    // entry. An empty box or a label without a box is not marked.
+    void MarkFilled(const QString& Label, const QString& Origin);
+    // The labels whose boxes carry the mark.
+    QStringList FilledLabels() const;
     // What CreateRef would give now, without its checks and messages; empty when
     // the current language cannot render the kind.
     QString PreviewText();
@@ -164,8 +170,9 @@ private:
         QLabel* Caption = nullptr;
         QLineEdit* Box = nullptr;
         QWidget* Extra = nullptr;
-        QAction* Mark = nullptr; // the warning sign of a value that looks wrong
-        QString Tip;             // the box's own tooltip, without the warning
+        QAction* Mark = nullptr;   // the warning sign of a value that looks wrong
+        QAction* Filled = nullptr; // the sign of a value autofill put there
+        QString Tip;               // the box's own tooltip, without the warning
     };
     QLayout* NewFieldLine(const QStringList& Labels, bool FirstInColumn, QGridLayout* Grid,
                           int Row);
@@ -180,6 +187,7 @@ private:
     // A DOI pasted or left as a doi.org address becomes the DOI alone.
     void TidyDoi(QLineEdit* Box);
     void ReadMonthNames();
+    void UnmarkFilled(Field& F);
     void SetEtAl(bool On);
     void AddEditorGrid();
     // The editor rows into the record's editor fields, numbered from row 2 on,
