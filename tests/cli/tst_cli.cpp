@@ -104,8 +104,13 @@ void TestCli::render_data() {
         << QStringList{u"--kind"_s, u"web"_s,         u"--lang"_s,
                        u"en"_s,     u"title=A | B"_s, u"url=http://a.b/?x=1|2"_s}
         << u"{{cite web |url=http://a.b/?x=1%7C2 |title=A {{!}} B }}\n"_s;
-    QTest::newRow("nothing filled")
-        << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s} << u"{{Literatur }}\n"_s;
+    QTest::newRow("nothing filled, not checked")
+        << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s, u"--no-check"_s}
+        << u"{{Literatur }}\n"_s;
+    QTest::newRow("after --, arguments are pairs, even --help")
+        << QStringList{u"--kind"_s, u"news"_s, u"--lang"_s, u"en"_s, u"--ref"_s,
+                       u"--"_s,     u"title=--help"_s}
+        << u"<ref>{{cite news |title=--help }}</ref>\n"_s;
 }
 
 void TestCli::render() {
@@ -322,19 +327,20 @@ void TestCli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
-               u"web"_s, u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
+               u"web"_s, u"--lang"_s, u"pt"_s, u"url=http://a.pt"_s, u"title=Água"_s, u"--author"_s,
+               u"|Sá||"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
-             u"{{Citar web |título=Água |último=Sá }}\n"_s);
+             u"{{Citar web |url=http://a.pt |título=Água |último=Sá }}\n"_s);
 
     // A bar in a value cannot break the citation.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
-               u"web"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
+               u"news"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite web |title=A {{!}} B }}\n"_s);
+    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite news |title=A {{!}} B }}\n"_s);
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--version"_s});
     QVERIFY(Cli.waitForFinished(30000));
@@ -532,7 +538,8 @@ void TestCli::failedOutput_data() {
     const QByteArray Citation = "{{cite web |url=u |title=T}}\n";
     const QList<std::pair<const char*, QStringList>> Commands = {
         {"langs", {u"langs"_s}},
-        {"render", {u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"fr"_s, u"title=T"_s}},
+        {"render",
+         {u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"fr"_s, u"url=u"_s, u"title=T"_s}},
         {"import", {u"import"_s}},
         {"import --json", {u"import"_s, u"--json"_s}},
         {"translate", {u"translate"_s, u"--to"_s, u"fr"_s}},
