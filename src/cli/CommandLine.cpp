@@ -199,6 +199,6 @@ QString CommandHelpText(const CliCommand& Command) {
 }
 
 QString CommandUsageHint(const CliCommand& Command) {
-    return UsageLine(Command) +
-           FormatS(tr_("Try 'citomat-cli %s --help'."), {Command.Name}) + u'\n';
+    return UsageLine(Command) + FormatS(tr_("Try 'citomat-cli %s --help'."), {Command.Name}) +
+           u'\n';
 }

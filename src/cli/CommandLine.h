@@ -28,9 +28,9 @@ enum class OptionValue {
 struct CliOption {
     QStringList Names; // as typed, the name that keys the parsed value first
     OptionValue Takes = OptionValue::None;
-    QString Argument;         // the value's name in the help: "CODE"
-    const char* Help;         // marked with N_(), translated when shown
-    bool Repeatable = false;  // each use adds a value ("--author")
+    QString Argument;        // the value's name in the help: "CODE"
+    const char* Help;        // marked with N_(), translated when shown
+    bool Repeatable = false; // each use adds a value ("--author")
 };
 
 // One exit status of a command and what it means.

@@ -33,10 +33,8 @@ QString RequiredFieldLines() {
 }
 
 QList<CliCommand> MakeCommands() {
-    const CliOption To{{u"--to"_s},
-                       OptionValue::Required,
-                       u"CODE"_s,
-                       N_("the language edition to write")};
+    const CliOption To{
+        {u"--to"_s}, OptionValue::Required, u"CODE"_s, N_("the language edition to write")};
     return {
         {u"langs"_s,
          QString(),
@@ -47,8 +45,7 @@ QList<CliCommand> MakeCommands() {
          nullptr,
          nullptr,
          {{csOk, N_("the languages were listed")},
-          {csError,
-           N_("the template file cannot be read, or standard output cannot be written")},
+          {csError, N_("the template file cannot be read, or standard output cannot be written")},
           {csUsage, WrongLine}}},
         {u"render"_s,
          u"--kind KIND --lang CODE [--author FIRST|LAST|AUTHOR|LINK]... [--ref [NAME]] "
@@ -90,7 +87,10 @@ QList<CliCommand> MakeCommands() {
            u"CODE"_s,
            N_("the current language, into which month names are translated (default: en when "
               "the template file has it, else the first)")},
-          {{u"--json"_s}, OptionValue::None, QString(), N_("print one JSON object instead of lines")}},
+          {{u"--json"_s},
+           OptionValue::None,
+           QString(),
+           N_("print one JSON object instead of lines")}},
          QString(),
          nullptr,
          nullptr,

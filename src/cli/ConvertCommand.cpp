@@ -59,7 +59,8 @@ ConvertArgs ParseArgs(const CliArgs& Args) {
     if (Args.Has(u"--report"_s)) {
         const QString Report = Args.Value(u"--report"_s);
         if (Report != u"text"_s && Report != u"json"_s)
-            throw StopRequest{csUsage, FormatS(tr_("--report takes text or json, not %s"), {Report})};
+            throw StopRequest{csUsage,
+                              FormatS(tr_("--report takes text or json, not %s"), {Report})};
         O.Json = Report == u"json"_s;
     }
     const QStringList& Files = Args.Operands();
@@ -546,8 +547,8 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
     Note.EncodingChanged = Decoded.Encoding != Was;
     if (Note.EncodingChanged)
         Note.Warnings += tr_("The converted text holds characters that Windows-1252 cannot "
-                    "write: it was written as UTF-8 with a byte-order mark") +
-                u'\n';
+                             "write: it was written as UTF-8 with a byte-order mark") +
+                         u'\n';
     return std::move(R.Report);
 }
 
@@ -599,18 +600,16 @@ bool WriteReport(const ConvertArgs& O, const ConvertReport& Report, const Conver
                  QIODevice& Device) {
     if (O.Json)
         return WriteJsonReport(Report, O.Target, Notes, Device);
-    return WriteAll(Device, Notes.Warnings.toUtf8()) &&
-           WriteTextReport(Report, O.Target, Device);
+    return WriteAll(Device, Notes.Warnings.toUtf8()) && WriteTextReport(Report, O.Target, Device);
 }
 
 } // namespace
 
-int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In,
-                      QIODevice& Out, QIODevice& Err) {
+int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In, QIODevice& Out,
+                      QIODevice& Err) {
     // Once the command line is read, a JSON report on standard error makes every
     // message there JSON, so that a reader of the stream never meets prose.
-    const bool JsonOnErr =
-        Args.Value(u"--report"_s) == u"json"_s && !Args.Has(u"--report-file"_s);
+    const bool JsonOnErr = Args.Value(u"--report"_s) == u"json"_s && !Args.Has(u"--report-file"_s);
     try {
         const ConvertArgs O = ParseArgs(Args);
         if (Set.LangCount() == 0)
@@ -654,7 +653,8 @@ int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In
                     csError, FormatS(tr_("Cannot write %s: %s"), {Where, File->errorString()})};
         } else {
             NamedOutput File(O.OutFile);
-            Report = Convert(Set, Target, Input, Options, Progress, File.Device(), O.OutFile, Notes);
+            Report =
+                Convert(Set, Target, Input, Options, Progress, File.Device(), O.OutFile, Notes);
             File.Finish();
         }
         if (Bar)

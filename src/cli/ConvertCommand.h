@@ -11,5 +11,5 @@ class TemplateSet;
 // The "convert" command: Args are the command's own arguments, parsed. Returns
 // the exit status (0 done, 1 input or output error, 2 usage error) after writing
 // its messages and report to Err (or the report to the file it names).
-int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In,
-                      QIODevice& Out, QIODevice& Err);
+int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In, QIODevice& Out,
+                      QIODevice& Err);

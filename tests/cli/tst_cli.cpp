@@ -128,8 +128,8 @@ void TestCli::render_data() {
         << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s, u"--no-check"_s}
         << u"{{Literatur }}\n"_s;
     QTest::newRow("after --, arguments are pairs, even --help")
-        << QStringList{u"--kind"_s, u"news"_s, u"--lang"_s, u"en"_s, u"--ref"_s,
-                       u"--"_s,     u"title=--help"_s}
+        << QStringList{u"--kind"_s, u"news"_s, u"--lang"_s,      u"en"_s,
+                       u"--ref"_s,  u"--"_s,   u"title=--help"_s}
         << u"<ref>{{cite news |title=--help }}</ref>\n"_s;
 }
 
@@ -360,7 +360,8 @@ void TestCli::realProcess() {
                u"news"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite news |title=A {{!}} B }}\n"_s);
+    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
+             u"{{cite news |title=A {{!}} B }}\n"_s);
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--version"_s});
     QVERIFY(Cli.waitForFinished(30000));
@@ -472,14 +473,14 @@ void TestCli::commandHelp_data() {
                             << QList<int>{0, 1, 2};
     QTest::newRow("import") << u"import"_s << QStringList{u"--lang CODE"_s, u"--json"_s}
                             << QList<int>{0, 1, 2, 3};
-    QTest::newRow("translate")
-        << u"translate"_s
-        << QStringList{u"--to CODE"_s, u"--ref [NAME]"_s, u"--no-ref"_s, u"--no-comment"_s}
-        << QList<int>{0, 1, 2, 3};
+    QTest::newRow("translate") << u"translate"_s
+                               << QStringList{u"--to CODE"_s, u"--ref [NAME]"_s, u"--no-ref"_s,
+                                              u"--no-comment"_s}
+                               << QList<int>{0, 1, 2, 3};
     QTest::newRow("convert") << u"convert"_s
-                             << QStringList{u"--to CODE"_s, u"--lossy"_s, u"--report text|json"_s,
-                                            u"--report-file REPORT"_s, u"-o, --output OUT"_s,
-                                            u"\n  --  "_s}
+                             << QStringList{u"--to CODE"_s,          u"--lossy"_s,
+                                            u"--report text|json"_s, u"--report-file REPORT"_s,
+                                            u"-o, --output OUT"_s,   u"\n  --  "_s}
                              << QList<int>{0, 1, 2};
 }
 
@@ -487,8 +488,8 @@ void TestCli::commandHelp() {
     QFETCH(QString, command);
     QFETCH(QStringList, words);
     QFETCH(QList<int>, statuses);
-    for (const QStringList& Asked : {QStringList{u"--help"_s}, QStringList{u"-h"_s},
-                                     QStringList{u"--bogus"_s, u"--help"_s}}) {
+    for (const QStringList& Asked :
+         {QStringList{u"--help"_s}, QStringList{u"-h"_s}, QStringList{u"--bogus"_s, u"--help"_s}}) {
         const CliRun R = RunProcess(QStringList{command} + Asked);
         QCOMPARE(R.Status, 0);
         QCOMPARE(R.Err, QString());
@@ -516,12 +517,12 @@ void TestCli::endOfOptions_data() {
     QTest::addColumn<QString>("err");
     const QStringList Convert{u"convert"_s, u"--to"_s, u"fr"_s};
     const QString Converted = u"{{Lien web |url=u |titre=T }}\n"_s;
-    QTest::newRow("before the command") << QStringList{u"--"_s, u"langs"_s} << 0
-                                        << u"0\tde\tDeutsch\n"_s << QString();
-    QTest::newRow("alone at the end") << QStringList{u"langs"_s, u"--"_s} << 0
-                                      << u"0\tde\tDeutsch\n"_s << QString();
-    QTest::newRow("a file named -x") << Convert + QStringList{u"--"_s, u"-x"_s} << 0 << Converted
-                                     << u"1 citation found"_s;
+    QTest::newRow("before the command")
+        << QStringList{u"--"_s, u"langs"_s} << 0 << u"0\tde\tDeutsch\n"_s << QString();
+    QTest::newRow("alone at the end")
+        << QStringList{u"langs"_s, u"--"_s} << 0 << u"0\tde\tDeutsch\n"_s << QString();
+    QTest::newRow("a file named -x")
+        << Convert + QStringList{u"--"_s, u"-x"_s} << 0 << Converted << u"1 citation found"_s;
     QTest::newRow("a file named --help")
         << Convert + QStringList{u"--"_s, u"--help"_s} << 0 << Converted << u"1 citation found"_s;
     QTest::newRow("without it, -x is an option")
@@ -566,10 +567,9 @@ void TestCli::requiredFields_data() {
     QTest::newRow("filled") << QStringList{u"--kind"_s, u"book"_s, u"--lang"_s, u"en"_s,
                                            u"title=T"_s}
                             << 0 << u"{{cite book |title=T }}\n"_s << QString();
-    QTest::newRow("not checked")
-        << QStringList{u"--kind"_s, u"web"_s, u"--lang"_s, u"en"_s, u"--no-check"_s,
-                       u"url=http://e.org"_s}
-        << 0 << u"{{cite web |url=http://e.org }}\n"_s << QString();
+    QTest::newRow("not checked") << QStringList{u"--kind"_s, u"web"_s,        u"--lang"_s,
+                                                u"en"_s,     u"--no-check"_s, u"url=http://e.org"_s}
+                                 << 0 << u"{{cite web |url=http://e.org }}\n"_s << QString();
     QTest::newRow("a kind without a form requires nothing")
         << QStringList{u"--kind"_s, u"magazine"_s, u"--lang"_s, u"en"_s} << 0
         << u"{{cite magazine }}\n"_s << QString();

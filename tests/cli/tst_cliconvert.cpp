@@ -180,10 +180,10 @@ void TestCliconvert::jsonOnlyOnStandardError_data() {
         << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << u"pl"_s << 0
         << u"utf-8-bom"_s << 1 << QString();
     QTest::newRow("UTF-8 with a stray byte")
-        << QByteArray("caf\xc3\xa9 \xe9 {{cite web|url=U|title=\xc3\xa9t\xc3\xa9}}") << u"pl"_s
-        << 0 << u"utf-8"_s << 1 << QString();
-    QTest::newRow("unknown language") << Article << u"xx"_s << 2 << QString() << 0
-                                      << u"Unknown language xx"_s;
+        << QByteArray("caf\xc3\xa9 \xe9 {{cite web|url=U|title=\xc3\xa9t\xc3\xa9}}") << u"pl"_s << 0
+        << u"utf-8"_s << 1 << QString();
+    QTest::newRow("unknown language")
+        << Article << u"xx"_s << 2 << QString() << 0 << u"Unknown language xx"_s;
     QTest::newRow("binary input") << QByteArray("{{cite web|url=U}}\0", 19) << u"fr"_s << 1
                                   << QString() << 0 << u"binary"_s;
 }
@@ -198,10 +198,10 @@ void TestCliconvert::jsonOnlyOnStandardError() {
     QTemporaryDir Dir;
     QVERIFY(WriteFile(Dir.filePath(u"in.wiki"_s), input));
     QVERIFY(WriteFile(Dir.filePath(u"Templates.ini"_s), PolishTemplates));
-    const CliRun R = RunProcess({u"--to"_s, target, u"--report"_s, u"json"_s, u"in.wiki"_s},
-                                Dir.path(),
-                                target == u"pl"_s ? Dir.filePath(u"Templates.ini"_s)
-                                                  : QStringLiteral(CITOMAT_TEMPLATES_FILE));
+    const CliRun R =
+        RunProcess({u"--to"_s, target, u"--report"_s, u"json"_s, u"in.wiki"_s}, Dir.path(),
+                   target == u"pl"_s ? Dir.filePath(u"Templates.ini"_s)
+                                     : QStringLiteral(CITOMAT_TEMPLATES_FILE));
     QCOMPARE(R.Status, status);
     QJsonParseError Parse;
     const QJsonDocument Doc = QJsonDocument::fromJson(R.Err.toUtf8(), &Parse);
@@ -277,9 +277,9 @@ void TestCliconvert::reportFile() {
     if (!report.isEmpty())
         Expected.append(Name);
     Expected.sort();
-    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
-                                        QDir::Hidden),
-             Expected);
+    QCOMPARE(
+        QDir(Dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+        Expected);
     if (status == 0)
         QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)), ArticleInFrench);
     if (report == "json") {

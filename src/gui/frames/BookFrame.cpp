@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frames/BookFrame.h"
 
-
 using namespace Qt::StringLiterals;
 
 BookFrame::BookFrame(QWidget* Parent) : JournalBookFrame(ckBook, Parent) {

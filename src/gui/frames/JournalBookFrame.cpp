@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frames/JournalBookFrame.h"
 
-
 using namespace Qt::StringLiterals;
 
 JournalBookFrame::JournalBookFrame(CiteKind Kind, QWidget* Parent) : DatedFrame(Kind, Parent) {

@@ -4,7 +4,6 @@
 
 #include <QPushButton>
 
-
 using namespace Qt::StringLiterals;
 
 NewsFrame::NewsFrame(QWidget* Parent) : CitationFrame(ckNews, Parent) {

@@ -4,7 +4,6 @@
 
 #include <QPushButton>
 
-
 using namespace Qt::StringLiterals;
 
 WebFrame::WebFrame(QWidget* Parent) : DatedFrame(ckWeb, Parent) {
