@@ -75,6 +75,16 @@ ConvertArgs ParseArgs(const CliArgs& Args) {
         throw StopRequest{csUsage, tr_("-o needs a file name")};
     if (Args.Has(u"--report-file"_s) && O.ReportFile.isEmpty())
         throw StopRequest{csUsage, tr_("--report-file needs a file name")};
+    // The report replaces its file at the end: over the article it would lose it.
+    const auto SameFile = [](const QString& A, const QString& B) {
+        const QFileInfo First(PlainFileName(A)), Second(PlainFileName(B));
+        return First.absoluteFilePath() == Second.absoluteFilePath() ||
+               (First.exists() && First.canonicalFilePath() == Second.canonicalFilePath());
+    };
+    for (const QString& Article : {O.InFile, O.OutFile})
+        if (!O.ReportFile.isEmpty() && !Article.isEmpty() && SameFile(O.ReportFile, Article))
+            throw StopRequest{
+                csUsage, FormatS(tr_("--report-file %s names the article's file"), {O.ReportFile})};
     return O;
 }
 

@@ -245,6 +245,9 @@ void TestCliconvert::reportFile_data() {
     QTest::newRow("a failed run leaves the old report")
         << QStringList{u"--report"_s, u"json"_s, u"--report-file"_s, u"r.txt"_s}
         << QByteArray("\0binary", 7) << 1 << u"binary"_s << QByteArray("old report");
+    QTest::newRow("the article's own file")
+        << QStringList{u"--report-file"_s, u"./in.wiki"_s} << Article << 2
+        << u"--report-file ./in.wiki names the article's file"_s << QByteArray();
     QTest::newRow("no name") << QStringList{u"--report-file="_s} << Article << 2
                              << u"--report-file needs a file name"_s << QByteArray();
 }
@@ -280,6 +283,7 @@ void TestCliconvert::reportFile() {
     QCOMPARE(
         QDir(Dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
         Expected);
+    QCOMPARE(ReadFile(Dir.filePath(u"in.wiki"_s)), input);
     if (status == 0)
         QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)), ArticleInFrench);
     if (report == "json") {
