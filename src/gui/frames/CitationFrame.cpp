@@ -29,6 +29,7 @@
 #include "citation/AuthorTable.h"
 #include "citation/AuthorsValid.h"
 #include "citation/ParamNames.h"
+#include "citation/RequiredFields.h"
 #include "frames/FieldCaptions.h"
 #include "import/CitationImport.h"
 #include "store/TemplateStore.h"
@@ -223,11 +224,17 @@ CitationFrame::~CitationFrame() {
         F.Box->disconnect(this);
 }
 
-QLineEdit* CitationFrame::AddField(const QString& Label, bool Required) {
+QLineEdit* CitationFrame::AddField(const QString& Label, bool CanBeRequired) {
     Field& F = FFields[Label];
     if (F.Box)
         return F.Box;
-    F.Box = Required ? new RequiredLineEdit(this) : new QLineEdit(this);
+    if (CanBeRequired) {
+        auto* Box = new RequiredLineEdit(this);
+        Box->SetRequired(IsRequiredLabel(FKind, Label));
+        F.Box = Box;
+    } else {
+        F.Box = new QLineEdit(this);
+    }
     F.Box->setObjectName(u"E_"_s + Label);
     F.Caption = new QLabel(FieldCaption(FKind, Label), this);
     F.Caption->setObjectName(u"L_"_s + Label);
@@ -799,7 +806,7 @@ bool CitationFrame::AuthorsValid(const CitationRecord& LangRec) {
     return false;
 }
 
-bool CitationFrame::CreateRefChecked(QString& S, const QList<RequiredLineEdit*>& Required) {
+bool CitationFrame::CreateRef(QString& S) {
     TemplateStore* Store = TemplateStore::Instance();
     if (!Store || !FRC)
         return false;
@@ -807,8 +814,8 @@ bool CitationFrame::CreateRefChecked(QString& S, const QList<RequiredLineEdit*>&
         const CitationRecord& LangRec = Store->CurrentRec(FKind);
         if (!AuthorsValid(LangRec))
             return false;
-        for (RequiredLineEdit* E : Required)
-            if (!E->Valid())
+        for (const QString& Label : RequiredLabels(FKind))
+            if (auto* E = qobject_cast<RequiredLineEdit*>(FieldBox(Label)); E && !E->Valid())
                 return false;
         if (EditorGridView)
             EditorGridView->CommitEdit();
