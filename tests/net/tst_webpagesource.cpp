@@ -235,6 +235,8 @@ void TestWebPageSource::recordedPages() {
     QCOMPARE(C.Get(u"language"_s), language);
     for (const QString& Fact : other)
         QCOMPARE(C.Get(Fact.section(u'=', 0, 0)), Fact.section(u'=', 1));
+    for (const auto& [Label, Value] : C.Fields)
+        QVERIFY2(KindLabels(C.Kind).contains(Label), qPrintable(Label));
     QVERIFY(C.Get(u"accessdate"_s).isEmpty());
     QVERIFY(!C.Get(u"url"_s).isEmpty());
     QVERIFY(C.OriginOf(u"title"_s).startsWith(u"page: "_s));
@@ -258,6 +260,13 @@ void TestWebPageSource::madePages_data() {
                       "</head><body></body></html>")
         << QByteArray("text/html") << u"Café „naïve“ €"_s << u"van der Berg, José María"_s
         << QString();
+    QTest::newRow("KOI8-R declared in a meta tag")
+        << QByteArray("<head><meta name=\"description\" content=\"x\">\n<meta charset=koi8-r>"
+                      "<title>\xf0\xd2\xc9\xd7\xc5\xd4</title>")
+        << QByteArray("text/html") << u"Привет"_s << QString() << QString();
+    QTest::newRow("a byte-order mark before the header's charset")
+        << QByteArray("\xEF\xBB\xBF<title>\xC3\xA9t\xC3\xA9</title>")
+        << QByteArray("text/html; charset=iso-8859-1") << u"été"_s << QString() << QString();
     QTest::newRow("the header's charset before the page's")
         << QByteArray("<meta charset=\"windows-1252\"><title>Gr\xc3\xbc\xc3\x9f"
                       "e</title>")
@@ -464,6 +473,10 @@ void TestWebPageSource::hostilePagesEnd_data() {
         << QByteArray("<title>") + QByteArray("&amp;&#0;&#x110000;&nosuch;&").repeated(Size / 30) +
                "</title>"
         << u"&\uFFFD\uFFFD&nosuch;&&"_s;
+    QTest::newRow("a title of separators")
+        << QByteArray("<meta property=\"og:site_name\" content=\"S\"><title>T") +
+               QByteArray(" - x").repeated(Size / 4) + "</title>"
+        << u"T - x - x"_s;
     QTest::newRow("JSON-LD nested deep")
         << QByteArray("<title>T</title><script type=\"application/ld+json\">") +
                QByteArray("[").repeated(100000) + "</script>"

@@ -14,13 +14,13 @@ class HttpFetcher;
 // How asking a source ended.
 struct AutofillOutcome {
     enum State {
-        Found,         // Citation holds what the source gave
-        NotFound,      // the source does not know the identifier
-        NotACitation,  // a web page with nothing that describes a work
-        Offline,       // no connection to the service
-        TimedOut,      // no answer within the time-out
-        Failed,        // any other failure: an answer that cannot be read, an HTTP error, ...
-        Cancelled,     // Cancel() was called
+        Found,        // Citation holds what the source gave
+        NotFound,     // the source does not know the identifier
+        NotACitation, // a web page with nothing that describes a work
+        Offline,      // no connection to the service
+        TimedOut,     // no answer within the time-out
+        Failed,       // any other failure: an answer that cannot be read, an HTTP error, ...
+        Cancelled,    // Cancel() was called
     };
     State Result = Failed;
     FoundCitation Citation;

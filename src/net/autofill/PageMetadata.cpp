@@ -306,21 +306,17 @@ QString WithoutSiteName(const QString& Title, const SiteNames& Known, const QUrl
 QString TitleAddition(const QString& PageTitle, const QString& Title) {
     if (Title.isEmpty() || PageTitle.size() <= Title.size())
         return {};
-    const TitleParts T = SplitTitle(PageTitle);
-    for (qsizetype K = 1; K < T.Parts.size(); ++K) {
-        QStringList Rest;
-        if (JoinParts(T, 0, K) == Title)
-            Rest = T.Parts.mid(K);
-        else if (JoinParts(T, T.Parts.size() - K, T.Parts.size()) == Title)
-            Rest = T.Parts.mid(0, T.Parts.size() - K);
-        else
-            continue;
-        Rest.removeIf([](const QString& P) { return !HasLetter(P); });
-        if (Rest.size() == 1)
-            return Rest.first();
+    const bool After = PageTitle.startsWith(Title);
+    if (!After && !PageTitle.endsWith(Title))
         return {};
-    }
-    return {};
+    const TitleParts T =
+        SplitTitle(After ? PageTitle.mid(Title.size()) : PageTitle.chopped(Title.size()));
+    // The part next to the title is empty when a separator stands between them.
+    if (T.Parts.size() < 2 || !(After ? T.Parts.first() : T.Parts.last()).isEmpty())
+        return {};
+    QStringList Rest = T.Parts;
+    Rest.removeIf([](const QString& P) { return !HasLetter(P); });
+    return Rest.size() == 1 ? Rest.first() : QString();
 }
 
 // ---- JSON-LD --------------------------------------------------------------
