@@ -658,7 +658,13 @@ QString AddressOf(const QString& Href, const QUrl& Base) {
 // ---- The record -----------------------------------------------------------
 
 CiteKind KindOf(const PageFacts& F, const MetaTags& Meta) {
-    if (Meta.contains(u"citation_journal_title"_s) || Meta.contains(u"citation_doi"_s) ||
+    const auto Given = [&](const QString& Tag) {
+        for (const QString& V : Meta.value(Tag))
+            if (!CollapseBlanks(V).isEmpty())
+                return true;
+        return false;
+    };
+    if (Given(u"citation_journal_title"_s) || Given(u"citation_doi"_s) ||
         F.MainTypes.contains(u"ScholarlyArticle"_s) ||
         F.MainTypes.contains(u"MedicalScholarlyArticle"_s))
         return ckJournal;
