@@ -275,6 +275,10 @@ void TestWebPageSource::madePages_data() {
         << QByteArray("<title>Stra\xdf"
                       "e</title>")
         << QByteArray("text/html") << u"Straße"_s << QString() << QString();
+    QTest::newRow("one stray byte in UTF-8 without a charset")
+        << QByteArray("<title>Gr\xc3\xbc\xc3\x9f"
+                      "e \xff</title>")
+        << QByteArray("text/html") << u"Grüße \uFFFD"_s << QString() << QString();
     QTest::newRow("<title> only, blanks collapsed")
         << QByteArray("<!doctype html><html><head><title>\n  A   plain\tpage&nbsp;title \n"
                       "</title></head><body><p>Text</p></body></html>")

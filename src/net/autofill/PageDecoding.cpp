@@ -120,5 +120,10 @@ QString DecodePage(const QByteArray& Page, QByteArrayView ContentType) {
         Declared = "utf-8";
     if (DecodeAs(Declared, Page, Text))
         return Text;
-    return DecodeText(Page).Text;
+    // A stray byte in mostly UTF-8 is no character of the page's text.
+    Text = DecodeText(Page).Text;
+    for (QChar& C : Text)
+        if (IsStrayByteChar(C.unicode()))
+            C = QChar::ReplacementCharacter;
+    return Text;
 }
