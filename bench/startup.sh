@@ -11,8 +11,8 @@ BIN="$BUILD/bin"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-# Treat the build folder as the install place so that the files go to $APPDATA.
-export PROGRAMFILES="$(cd "$BIN" && pwd)" APPDATA="$WORK/config"
+# The user's files in folders of the run's own.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 mkdir -m 700 "$WORK/run"
 export XDG_RUNTIME_DIR="$WORK/run"
 

@@ -303,6 +303,14 @@ void IniFile::UpdateFile() {
             FFileName, tr_("it could not be read, and writing would lose its content")));
     TextEncoding Encoding = FEncoding;
     const QByteArray Bytes = EncodeText(ToText(), Encoding);
+    // A file that already holds these bytes is left alone: rewriting it
+    // would cost a flush to the disk for nothing (the settings at each exit).
+    QByteArray OnDisk;
+    if (QFileInfo(FFileName).size() == Bytes.size() && ReadWholeFile(FFileName, OnDisk).isEmpty() &&
+        OnDisk == Bytes) {
+        FEncoding = Encoding;
+        return;
+    }
     const QString Reason = WriteWholeFile(FFileName, Bytes);
     if (!Reason.isEmpty())
         throw FileError(Pattern.arg(FFileName, Reason));

@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/CitomatError.h"
@@ -72,6 +73,7 @@ private slots:
     void fileEncodings_data();
     void fileEncodings();
     void updateFileIntoMissingFolder();
+    void unchangedFileIsNotRewritten();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void unreadableFile_data();
@@ -246,6 +248,30 @@ void TestInifile::writeStrings() {
     Ini.SetText(u"[L]\nLCount=2000000000\nL0=old"_s);
     Ini.WriteStrings(u"L"_s, u"L"_s, {u"new"_s});
     QCOMPARE(Ini.ToText(), u"[L]\r\nLCount=1\r\nL0=new\r\n\r\n"_s);
+}
+
+void TestInifile::unchangedFileIsNotRewritten() {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(u"s.ini"_s);
+    QVERIFY(WriteBytes(Path, "[Options]\r\nLanguage=1\r\n\r\n"));
+    const auto Inode = [&Path] {
+        struct stat St {};
+        return ::stat(QFile::encodeName(Path).constData(), &St) == 0 ? St.st_ino : ino_t(0);
+    };
+    const ino_t Before = Inode();
+
+    // The same values written again: the file is the same file, not a new one
+    // renamed over it.
+    IniFile Ini(Path);
+    Ini.WriteInteger(u"Options"_s, u"Language"_s, 1);
+    Ini.UpdateFile();
+    QCOMPARE(Inode(), Before);
+
+    // A change is written as always.
+    Ini.WriteInteger(u"Options"_s, u"Language"_s, 2);
+    Ini.UpdateFile();
+    QCOMPARE(ReadBytes(Path), "[Options]\r\nLanguage=2\r\n\r\n"_ba);
+    QVERIFY(Inode() != Before);
 }
 
 void TestInifile::writeAndToText() {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestConfig.h"
+#include "citation/TemplateSet.h"
 #include "created/CreatedPage.h"
 #include "frames/WebFrame.h"
 #include "store/TemplateStore.h"
@@ -57,6 +60,10 @@ QString ClosedAddress() {
     return u"http://127.0.0.1:"_s + QString::number(Probe.serverPort());
 }
 
+QString Fixture(const QString& Name) {
+    return QStringLiteral(CITOMAT_TEST_DATA_DIR "/autofill/") + Name;
+}
+
 // How long the tool may take: it starts, asks the local server and answers.
 constexpr int LookupMs = 30000;
 
@@ -66,11 +73,116 @@ class TestAutofillWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void fillsThePageOfTheKind_data();
+    void fillsThePageOfTheKind();
     void failuresAreSaidUnderTheBox_data();
     void failuresAreSaidUnderTheBox();
     void cancelAnswersAtOnce();
     void returnInTheBoxFills();
 };
+
+void TestAutofillWindow::fillsThePageOfTheKind_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QByteArray>("path");   // where the server answers
+    QTest::addColumn<QString>("fixture");   // with this recorded answer
+    QTest::addColumn<QString>("typed");     // what the user types; %1 is the server
+    QTest::addColumn<int>("tab");           // the page that is filled
+    QTest::addColumn<QStringList>("boxes"); // label=value of boxes filled and marked
+
+    const struct {
+        const char* Name;
+        QByteArray Path;
+        QString File;
+        QString Typed;
+        int Tab;
+        QStringList En; // boxes in English
+        QStringList Fr; // the same boxes in French, dates as that edition writes them
+    } Kinds[] = {
+        {"journal from a DOI",
+         "/10.1126/science.169.3946.635",
+         u"doi/csl_10.1126-science.169.3946.635.json"_s,
+         u"https://doi.org/10.1126/science.169.3946.635"_s,
+         1,
+         {u"title=The Structure of Ordinary Water"_s, u"journal=Science"_s, u"volume=169"_s,
+          u"date=14 August 1970"_s},
+         {u"title=The Structure of Ordinary Water"_s, u"journal=Science"_s, u"volume=169"_s,
+          u"date=14 août 1970"_s}},
+        {"book from an ISBN",
+         "/api/books?bibkeys=ISBN:9780316030571&format=json&jscmd=data",
+         u"isbn/openlibrary_api-books_jscmd-data_9780316030571.reformatted.json"_s,
+         u"978-0-316-03057-1"_s,
+         2,
+         {u"title=Use of Weapons"_s, u"publisher=Orbit"_s},
+         {u"title=Use of Weapons"_s, u"publisher=Orbit"_s}},
+        {"web page",
+         "/awk-driven-iot.html",
+         u"html/title_anisse.astier.eu_awk-driven-iot.html"_s,
+         u"%1/awk-driven-iot.html"_s,
+         0,
+         {u"title=awk driven IoT"_s},
+         {u"title=awk driven IoT"_s}},
+        {"news article",
+         "/features/2017/06/youtube-changed-my-life-a-pair-of-original-videostars-ponder-a-life-"
+         "lived-online/",
+         u"html/ld_arstechnica.com_youtube-changed-my-life.html"_s,
+         u"%1/features/2017/06/youtube-changed-my-life-a-pair-of-original-videostars-ponder-a-"
+         "life-lived-online/"_s,
+         3,
+         {u"title=More than a decade later, how do original YouTube stars feel about the site?"_s},
+         {u"title=More than a decade later, how do original YouTube stars feel about the site?"_s}},
+    };
+    for (const auto& K : Kinds)
+        for (const char* Lang : {"en", "fr"})
+            QTest::addRow("%s, %s", K.Name, Lang)
+                << QString::fromLatin1(Lang) << K.Path << K.File << K.Typed << K.Tab
+                << (qstrcmp(Lang, "en") == 0 ? K.En : K.Fr);
+}
+
+void TestAutofillWindow::fillsThePageOfTheKind() {
+    QFETCH(QString, lang);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, fixture);
+    QFETCH(QString, typed);
+    QFETCH(int, tab);
+    QFETCH(QStringList, boxes);
+    TestUser User;
+    RecordingMessageSink Messages;
+    ReplayServer Server;
+    Server.ServeFile(path, Fixture(fixture));
+    PointServicesAt(Server.Base());
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    Window.CB_Language->setCurrentIndex(Store.Templates().IndexOfCode(lang));
+    Window.selectLanguage();
+    Window.E_Name->setText(u"earlier"_s);
+
+    AutofillBar* Bar = Window.P_Autofill;
+    Bar->E_Autofill->setText(typed.contains(u"%1"_s) ? typed.arg(Server.Base()) : typed);
+    QTest::mouseClick(Bar->B_Fill, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Bar->IsBusy(), LookupMs);
+
+    QVERIFY2(!Bar->L_Status->text().isEmpty(), "nothing said");
+    QCOMPARE(Window.Tabs->currentIndex(), tab);
+    CitationFrame* Frame = Window.Frs[tab];
+    const QStringList Filled = Frame->FilledLabels();
+    for (const QString& Box : boxes) {
+        const QString Label = Box.section(u'=', 0, 0);
+        QVERIFY2(Frame->FieldBox(Label), qPrintable(Label));
+        QCOMPARE(Frame->FieldBox(Label)->text(), Box.section(u'=', 1));
+        QVERIFY2(Filled.contains(Label), qPrintable(Label));
+    }
+    // A new source never goes out under the name of the one before.
+    QVERIFY(Window.E_Name->text().isEmpty());
+    // The preview shows the filled citation; editing a box takes its mark.
+    QVERIFY(Window.E_Preview->toPlainText().contains(Frame->E_title->text()));
+    Frame->E_title->setFocus();
+    QTest::keyClick(Frame->E_title, Qt::Key_End);
+    QTest::keyClicks(Frame->E_title, u" (2)"_s);
+    QVERIFY(!Frame->FilledLabels().contains(u"title"_s));
+    QVERIFY(Messages.Entries.isEmpty());
+}
 
 void TestAutofillWindow::failuresAreSaidUnderTheBox_data() {
     QTest::addColumn<QString>("typed");
