@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <span>
 
+#include "CiteCommand.h"
 #include "ConvertCommand.h"
 #include "DecodeWarnings.h"
 #include "base/CitomatError.h"
@@ -52,6 +53,10 @@ QString UsageText() {
         "  convert --to CODE [--lossy] [--report text|json] [-o OUT] [FILE]\n"
         "                               rewrite every citation of an article in the\n"
         "                               vocabulary of the language CODE, losing nothing\n"
+        "  cite [--lang CODE] [--ref [NAME]] [--json] IDENTIFIER\n"
+        "                               look a DOI, ISBN, PubMed id or web address up and\n"
+        "                               print its citation in the language CODE (default:\n"
+        "                               en when the file has it, else the first)\n"
         "\n"
         "Options:\n"
         "  --templates FILE   read the template file FILE instead of the user's own\n"
@@ -549,6 +554,16 @@ int Cli::Run(QStringList Args) {
             LoadTemplates();
             return RunConvertCommand(Args, FSet, FIn, FOut, FErr);
         }
+        if (Command == u"cite"_s)
+            return RunCiteCommand(
+                Args,
+                [this](const QString& File) -> const TemplateSet& {
+                    if (!File.isEmpty())
+                        FTemplatesFile = File;
+                    LoadTemplates();
+                    return FSet;
+                },
+                FOut, FErr);
         Fail(csUsage, FormatS(tr_("Unknown command %s"), {Command}));
     } catch (const CliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');

@@ -14,17 +14,19 @@ class HttpFetcher;
 // How asking a source ended.
 struct AutofillOutcome {
     enum State {
-        Found,         // Citation holds what the source gave
-        NotFound,      // the source does not know the identifier
-        NotACitation,  // a web page with nothing that describes a work
-        Offline,       // no connection to the service
-        TimedOut,      // no answer within the time-out
-        Failed,        // any other failure: an answer that cannot be read, an HTTP error, ...
-        Cancelled,     // Cancel() was called
+        Found,        // Citation holds what the source gave
+        NotFound,     // the source does not know the identifier
+        NotACitation, // a web page with nothing that describes a work
+        Offline,      // no connection to the service
+        TimedOut,     // no answer within the time-out
+        Failed,       // any other failure: an answer that cannot be read, an HTTP error, ...
+        Cancelled,    // Cancel() was called
     };
     State Result = Failed;
     FoundCitation Citation;
-    QString Detail; // for the log and the command line's message, untranslated details
+    QString Detail;  // for the log and the command line's message, untranslated details
+    QString Service; // the host that was asked last ("doi.org"), for the messages
+    QString Problem; // for an identifier autofill cannot look up: why, translated
 };
 
 // One service that turns an identifier into a citation. Asynchronous: Start

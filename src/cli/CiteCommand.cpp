@@ -1,0 +1,194 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CiteCommand.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "CliApp.h"
+#include "autofill/Autofill.h"
+#include "autofill/FoundCitationWriter.h"
+#include "base/Translation.h"
+#include "citation/RefTag.h"
+#include "citation/TemplateSet.h"
+#include "files/SettingsFile.h"
+#include "files/UserIniFile.h"
+#include "http/ServiceAddresses.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CiteStop {
+    int Status;
+    QString Message;
+    QString Outcome; // for --json: what happened, as a word
+};
+
+bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
+    for (qsizetype Pos = 0; Pos < Bytes.size();) {
+        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
+        if (Written <= 0)
+            return false;
+        Pos += Written;
+    }
+    return true;
+}
+
+// The service addresses and contact from the window's settings file, when
+// there is one; the command line reads the file and never creates it.
+ServiceAddresses ReadAddresses() {
+    SettingsFile Folders;
+    Folders.SetIniFileNameDataPath(u"citomat"_s);
+    if (!QFileInfo(Folders.IniFileName()).isFile())
+        return ServiceAddresses::Read(nullptr);
+    const UserIniFile Ini(Folders.IniFileName());
+    return ServiceAddresses::Read(&Ini);
+}
+
+QString OutcomeWord(const AutofillOutcome& Outcome) {
+    switch (Outcome.Result) {
+    case AutofillOutcome::Found:
+        return u"found"_s;
+    case AutofillOutcome::NotFound:
+        return u"not_found"_s;
+    case AutofillOutcome::NotACitation:
+        return u"not_a_citation"_s;
+    case AutofillOutcome::Offline:
+        return u"offline"_s;
+    case AutofillOutcome::TimedOut:
+        return u"timed_out"_s;
+    case AutofillOutcome::Cancelled:
+        return u"cancelled"_s;
+    case AutofillOutcome::Failed:
+        break;
+    }
+    return Outcome.Problem.isEmpty() ? u"failed"_s : u"invalid"_s;
+}
+
+} // namespace
+
+int RunCiteCommand(const QStringList& Arguments,
+                   const std::function<const TemplateSet&(const QString&)>& Load, QIODevice& Out,
+                   QIODevice& Err) {
+    bool Json = false;
+    try {
+        QStringList Args = Arguments;
+        QString TemplatesFile, Code, RefName, Text;
+        bool WithRef = false;
+        auto Value = [&](qsizetype& I, const QString& Name, QString& Into) {
+            const QString& A = Args.at(I);
+            if (A == Name) {
+                if (I + 1 >= Args.size())
+                    throw CiteStop{csUsage, FormatS(tr_("Option %s needs a value"), {Name}), {}};
+                Into = Args.at(I + 1);
+                I += 2;
+                return true;
+            }
+            if (A.startsWith(Name + u'=')) {
+                Into = A.mid(Name.size() + 1);
+                ++I;
+                return true;
+            }
+            return false;
+        };
+        bool OptionsEnd = false;
+        for (qsizetype I = 0; I < Args.size();) {
+            const QString A = Args.at(I);
+            if (!OptionsEnd &&
+                (Value(I, u"--templates"_s, TemplatesFile) || Value(I, u"--lang"_s, Code)))
+                continue;
+            if (!OptionsEnd && A == u"--json"_s) {
+                Json = true;
+                ++I;
+                continue;
+            }
+            if (!OptionsEnd && A == u"--ref"_s) {
+                WithRef = true;
+                ++I;
+                // An optional name: the next argument, unless it is an option
+                // or the only identifier left.
+                if (I + 1 < Args.size() && !Args.at(I).startsWith(u'-'))
+                    RefName = Args.at(I++);
+                continue;
+            }
+            if (!OptionsEnd && A.startsWith(u"--ref="_s)) {
+                WithRef = true;
+                RefName = A.mid(6);
+                ++I;
+                continue;
+            }
+            if (!OptionsEnd && A == u"--"_s) {
+                OptionsEnd = true;
+                ++I;
+                continue;
+            }
+            if (!OptionsEnd && A.startsWith(u'-') && A.size() > 1)
+                throw CiteStop{csUsage, FormatS(tr_("Unknown option %s"), {A}), {}};
+            if (!Text.isEmpty())
+                throw CiteStop{csUsage, FormatS(tr_("Unexpected argument %s"), {A}), {}};
+            Text = A;
+            ++I;
+        }
+        if (Text.trimmed().isEmpty())
+            throw CiteStop{
+                csUsage, tr_("cite needs a DOI, an ISBN, a PubMed id or a web address"), {}};
+
+        const TemplateSet& Set = Load(TemplatesFile);
+        if (Set.LangCount() == 0)
+            throw CiteStop{csError, TemplateSet::NoLanguageMessage(), u"failed"_s};
+        int Lang = qMax(0, Set.IndexOfCode(u"en"_s));
+        if (!Code.isEmpty() && (Lang = Set.IndexOfCode(Code)) < 0)
+            throw CiteStop{csError,
+                           FormatS(tr_("Unknown language %s: the template file lists %s"),
+                                   {Code, Set.LangCodes().join(u", "_s)}),
+                           u"failed"_s};
+
+        Autofill Lookup(ReadAddresses());
+        const AutofillOutcome Outcome = Lookup.FindAndWait(Text);
+        if (Outcome.Result != AutofillOutcome::Found) {
+            const bool Missing = Outcome.Result == AutofillOutcome::NotFound ||
+                                 Outcome.Result == AutofillOutcome::NotACitation;
+            throw CiteStop{Missing ? int(csNoMatch) : int(csError),
+                           Autofill::Message(Outcome, Text), OutcomeWord(Outcome)};
+        }
+        const WrittenCitation Written =
+            WriteFoundCitation(Outcome.Citation, Set, Lang, QDate::currentDate());
+        QString Citation = Written.Text;
+        if (WithRef)
+            Citation = WrapInRef(Citation, RefName);
+        QByteArray Bytes;
+        if (Json) {
+            QJsonObject Object = Outcome.Citation.ToJson();
+            Object[u"outcome"_s] = u"found"_s;
+            Object[u"lang"_s] = Set.LangCodes().at(Lang);
+            Object[u"citation"_s] = Citation;
+            Object[u"unplaced"_s] = QJsonArray::fromStringList(Written.Unplaced);
+            Bytes = QJsonDocument(Object).toJson(QJsonDocument::Compact);
+            Bytes += '\n';
+        } else {
+            Bytes = (Citation + u'\n').toUtf8();
+        }
+        if (!WriteAll(Out, Bytes))
+            throw CiteStop{
+                csError,
+                FormatS(tr_("Cannot write %s: %s"), {tr_("standard output"), Out.errorString()}),
+                u"failed"_s};
+        return csOk;
+    } catch (const CiteStop& S) {
+        if (Json && !S.Outcome.isEmpty())
+            WriteAll(Out, QByteArray(QJsonDocument(QJsonObject{{u"outcome"_s, S.Outcome},
+                                                               {u"message"_s, S.Message}})
+                                         .toJson(QJsonDocument::Compact) +
+                                     '\n'));
+        QString Note = u"citomat-cli: "_s + S.Message + u'\n';
+        if (S.Status == csUsage)
+            Note += tr_("Try 'citomat-cli --help'.") + u'\n';
+        WriteAll(Err, Note.toUtf8());
+        return S.Status;
+    }
+}
