@@ -20,7 +20,7 @@ _citomat_cli() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
         --templates) ((i++)) ;;
-        langs | render | import | translate | convert)
+        langs | render | import | translate | convert | cite)
             command=${COMP_WORDS[i]}
             break
             ;;
@@ -48,11 +48,12 @@ _citomat_cli() {
 
     local words
     case $command in
-    "") words="langs render import translate convert --templates --help --version" ;;
+    "") words="langs render import translate convert cite --templates --help --version" ;;
     render) words="--kind --lang --author --ref" ;;
     import) words="--lang --json" ;;
     translate) words="--to --ref --no-ref --no-comment" ;;
     convert) words="--to --lossy --report -o --output" ;;
+    cite) words="--lang --ref --json" ;;
     *) words="" ;;
     esac
     COMPREPLY=($(compgen -W "$words" -- "$cur"))
