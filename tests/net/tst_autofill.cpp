@@ -403,6 +403,29 @@ void TestAutofill::isbnRecords_data() {
                        u"language=en"_s,
                        u"oclc=908838780"_s,
                        u"isbn=9780316387316"_s};
+    QTest::newRow("Danish edition, translator left out")
+        << u"8790136292"_s << QString() << u"works"_s << u"Gibson, William"_s
+        << QStringList{u"title=Neuromantiker: roman"_s,
+                       u"language=da"_s,
+                       u"publisher=Per Kof"_s,
+                       u"location=Copenhagen"_s,
+                       u"date=1995"_s,
+                       u"totalpages=322"_s,
+                       u"edition=2. udg./1. opl."_s,
+                       u"series=Cyberspace trilogien"_s,
+                       u"isbn=8790136292"_s};
+    QTest::newRow("German edition")
+        << u"3453313895"_s << QString() << u"works"_s << u"Gibson, William"_s
+        << QStringList{u"title=Neuromancer: Science Fiction Roman"_s, u"language=de"_s,
+                       u"location=München"_s, u"date=1989"_s, u"edition=3. Aufl."_s};
+    QTest::newRow("French edition")
+        << u"2277223255"_s << QString() << u"works"_s << u"Gibson, William"_s
+        << QStringList{u"title=Neuromancien"_s, u"language=fr"_s, u"publisher=Éditions J'ai lu"_s,
+                       u"date=1988"_s, u"edition="_s};
+    QTest::newRow("Spanish edition")
+        << u"8445072897"_s << QString() << u"works"_s << u"Gibson, William"_s
+        << QStringList{u"title=Neuromante"_s, u"language=es"_s, u"publisher=Minotauro"_s,
+                       u"edition=1a ed. en bolsillo."_s};
     QTest::newRow("edition record through a redirect")
         << u"9780743273565"_s << QString() << u"redirect"_s << u"Fitzgerald, F. Scott"_s
         << QStringList{u"title=The Great Gatsby"_s, u"date=2004"_s,
@@ -428,6 +451,16 @@ void TestAutofill::isbnRecords() {
         Server.Serve(Edition, 302, {}, {}, {"Location: /books/OL23109860M.json"});
         Server.ServeFile("/books/OL23109860M.json",
                          Fixture(u"isbn/openlibrary_books_OL23109860M.json"_s));
+    } else if (edition == u"works"_s) {
+        // The edition's record as it stands among the recorded editions of its work.
+        QFile Works(Fixture(u"isbn/openlibrary_works_OL27258W_editions.reformatted.json"_s));
+        QVERIFY(Works.open(QIODevice::ReadOnly));
+        const QJsonArray Entries =
+            QJsonDocument::fromJson(Works.readAll()).object().value(u"entries"_s).toArray();
+        for (const QJsonValue& Entry : Entries)
+            if (Entry.toObject().value(u"isbn_10"_s).toArray().contains(isbn))
+                Server.Serve(Edition, 200, QJsonDocument(Entry.toObject()).toJson(),
+                             "application/json");
     } else if (!edition.isEmpty()) {
         Server.ServeFile(Edition, Fixture(edition));
     }

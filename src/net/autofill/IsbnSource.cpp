@@ -49,13 +49,12 @@ QString Number(const QJsonValue& Value) {
 }
 
 // "First Orbit edition." gives "First Orbit": the template adds the word.
+// Other full stops may end an abbreviation ("3. Aufl.") and stay.
 QString Edition(QString Text) {
     static const QRegularExpression Word(u"[\\s,]*\\b(edition|ed)\\.?$"_s,
                                          QRegularExpression::CaseInsensitiveOption);
     Text = Text.trimmed();
     Text.remove(Word);
-    if (Text.endsWith(u'.') && !Text.endsWith(u" ed."_s))
-        Text.chop(1);
     return Text.trimmed();
 }
 
