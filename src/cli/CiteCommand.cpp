@@ -50,6 +50,21 @@ ServiceAddresses ReadAddresses() {
     return ServiceAddresses::Read(&Ini);
 }
 
+// True when an argument from From on is no option or an option's value: the
+// identifier.
+bool HasLaterIdentifier(const QStringList& Args, qsizetype From) {
+    for (qsizetype I = From; I < Args.size(); ++I) {
+        const QString& A = Args.at(I);
+        if (A == u"--"_s)
+            return I + 1 < Args.size();
+        if (A == u"--lang"_s || A == u"--templates"_s)
+            ++I;
+        else if (!A.startsWith(u'-'))
+            return true;
+    }
+    return false;
+}
+
 QString OutcomeWord(const AutofillOutcome& Outcome) {
     switch (Outcome.Result) {
     case AutofillOutcome::Found:
@@ -111,8 +126,9 @@ int RunCiteCommand(const QStringList& Arguments,
                 WithRef = true;
                 ++I;
                 // An optional name: the next argument, unless it is an option
-                // or the only identifier left.
-                if (I + 1 < Args.size() && !Args.at(I).startsWith(u'-'))
+                // or the identifier, which no other argument after it can be.
+                if (I < Args.size() && !Args.at(I).startsWith(u'-') &&
+                    (!Text.isEmpty() || HasLaterIdentifier(Args, I + 1)))
                     RefName = Args.at(I++);
                 continue;
             }

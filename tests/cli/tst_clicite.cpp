@@ -127,6 +127,13 @@ void TestCliCite::cite_data() {
            u"|last3=Rose |date=April 2012 |journal=Molecular Biology of the Cell "
            u"|volume=23 |issue=7 |pages=1208–1218 |issn=1059-1524 "
            u"|doi=10.1091/mbc.E11-08-0723 |language=en |pmid=22323294 |pmc=3315798 }}</ref>\n"_s;
+    QTest::newRow("PMID, ref without a name before the options")
+        << QStringList{u"--ref"_s, u"22323294"_s, u"--lang"_s, u"de"_s}
+        << u"<ref>{{Literatur |Titel=Cdc42p and Fus2p act together late in yeast cell fusion "
+           u"|Autor=C. A. Ydenberg, R. A. Stein, M. D. Rose |Datum=2012-04 "
+           u"|Sammelwerk=Molecular Biology of the Cell |Band=23 |Nummer=7 "
+           u"|Seiten=1208–1218 |ISSN=1059-1524 |DOI=10.1091/mbc.E11-08-0723 |Sprache=en "
+           u"|PMID=22323294 |PMC=3315798 }}</ref>\n"_s;
     QTest::newRow("PMID, de")
         << QStringList{u"--lang"_s, u"de"_s, u"22323294"_s}
         << u"{{Literatur |Titel=Cdc42p and Fus2p act together late in yeast cell fusion "

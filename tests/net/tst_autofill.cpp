@@ -106,6 +106,9 @@ void TestAutofill::identifier_data() {
         << u"10.1126/science.169.3946.635"_s;
     QTest::newRow("http dx.doi.org") << u" http://dx.doi.org/10.1017/9781108348843 "_s
                                      << int(Identifier::Doi) << u"10.1017/9781108348843"_s;
+    QTest::newRow("www.doi.org, escaped")
+        << u"https://www.doi.org/10.1002/(SICI)1097-4636(199707)36:1%3C1::AID-JBM1%3E3.0.CO;2-H"_s
+        << int(Identifier::Doi) << u"10.1002/(SICI)1097-4636(199707)36:1<1::AID-JBM1>3.0.CO;2-H"_s;
     QTest::newRow("not a DOI") << u"10.12/x"_s << int(Identifier::None) << QString();
     QTest::newRow("ISBN-13 with hyphens")
         << u"978-0-316-03057-1"_s << int(Identifier::Isbn) << u"9780316030571"_s;
@@ -122,6 +125,9 @@ void TestAutofill::identifier_data() {
     QTest::newRow("PMID digits") << u"22323294"_s << int(Identifier::Pmid) << u"22323294"_s;
     QTest::newRow("PMID prefix") << u"PMID 22323294"_s << int(Identifier::Pmid) << u"22323294"_s;
     QTest::newRow("pmid:") << u"pmid:9"_s << int(Identifier::Pmid) << u"9"_s;
+    QTest::newRow("address with letters beyond ASCII")
+        << u"https://de.wikipedia.org/wiki/Bär"_s << int(Identifier::WebAddress)
+        << u"https://de.wikipedia.org/wiki/Bär"_s;
     QTest::newRow("web address") << u"https://example.org/a?b=c"_s << int(Identifier::WebAddress)
                                  << u"https://example.org/a?b=c"_s;
     QTest::newRow("file address") << u"file:///etc/passwd"_s << int(Identifier::None) << QString();

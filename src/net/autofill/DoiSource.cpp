@@ -203,8 +203,10 @@ void DoiSource::OnResolver(const FetchResult& Result) {
     Fetcher().disconnect(this);
     if (Result.IsOk()) {
         const QJsonDocument Doc = QJsonDocument::fromJson(Result.Body);
-        if (Doc.isObject() && !Doc.object().isEmpty()) {
-            emit Finished(FoundOutcome(FromRecord(Doc.object(), u"CSL-JSON"_s)));
+        // A record without a title is an error message in JSON, not a work.
+        const FoundCitation Found = FromRecord(Doc.object(), u"CSL-JSON"_s);
+        if (Doc.isObject() && !FirstText(Doc.object().value(u"title"_s)).trimmed().isEmpty()) {
+            emit Finished(FoundOutcome(Found));
             return;
         }
     }

@@ -191,6 +191,9 @@ QString IsoDate(int Year, int Month, int Day) {
 QString FirstText(const QJsonValue& Value) {
     if (Value.isString())
         return Value.toString();
+    // A volume or an issue some agencies give as a number.
+    if (Value.isDouble() && Value.toDouble() == double(qint64(Value.toDouble())))
+        return QString::number(qint64(Value.toDouble()));
     for (const QJsonValue& Item : Value.toArray())
         if (Item.isString() && !Item.toString().trimmed().isEmpty())
             return Item.toString();

@@ -44,6 +44,6 @@ QString PageRange(QStringView Pages);
 // does not exist.
 QString IsoDate(int Year, int Month, int Day);
 
-// The first text of Value: the string itself or the first non-empty string of
-// an array.
+// The first text of Value: the string itself, a whole number written out, or
+// the first non-empty string of an array.
 QString FirstText(const QJsonValue& Value);

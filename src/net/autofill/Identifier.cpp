@@ -64,11 +64,12 @@ Identifier Identifier::Parse(QStringView Text) {
 
     // A DOI as itself, with "doi:" or as an address of the DOI resolver.
     const bool WebAddress = Lower.startsWith(u"http://"_s) || Lower.startsWith(u"https://"_s);
-    const QUrl Url(T, QUrl::StrictMode);
-    if (Lower.startsWith(u"10."_s) || Lower.startsWith(u"doi:"_s) ||
-        (WebAddress && Url.isValid() && IsDoiHost(Url.host())) || Lower.startsWith(u"doi.org/"_s) ||
-        Lower.startsWith(u"dx.doi.org/"_s)) {
-        const QString Doi = NormalizeDoi(T);
+    const QUrl Url(T, QUrl::TolerantMode);
+    const bool ResolverAddress = WebAddress && Url.isValid() && IsDoiHost(Url.host());
+    if (Lower.startsWith(u"10."_s) || Lower.startsWith(u"doi:"_s) || ResolverAddress ||
+        Lower.startsWith(u"doi.org/"_s) || Lower.startsWith(u"dx.doi.org/"_s)) {
+        // The resolver's address holds the DOI as its path, escaped as an address.
+        const QString Doi = NormalizeDoi(ResolverAddress ? Url.path(QUrl::FullyDecoded).mid(1) : T);
         if (!DoiProblem(Doi).isEmpty())
             return Refused(FormatS(tr_("%s is not a DOI: %s"), {T, DoiProblem(Doi)}));
         return Found(Identifier::Doi, Doi);
