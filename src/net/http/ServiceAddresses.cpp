@@ -31,7 +31,8 @@ void Override(QString& Address, const QString& Value) {
 // Value as a contact address: one e-mail address, nothing that could end a
 // header line or a query parameter.
 QString ContactAddress(const QString& Value) {
-    static const QRegularExpression Address(u"^[^\\s@;()<>\"]+@[^\\s@;()<>\"]+$"_s);
+    static const QRegularExpression Address(
+        u"^[^\\s@;()<>\"&=#?%/\\\\]+@[^\\s@;()<>\"&=#?%/\\\\]+$"_s);
     const QString Trimmed = Value.trimmed();
     if (Trimmed.size() > 200 || !Address.match(Trimmed).hasMatch())
         return {};
