@@ -184,6 +184,10 @@ int RunCiteCommand(const QStringList& Arguments,
             Object[u"lang"_s] = Set.LangCodes().at(Lang);
             Object[u"citation"_s] = Citation;
             Object[u"unplaced"_s] = QJsonArray::fromStringList(Written.Unplaced);
+            if (!Written.UnplacedAuthors.isEmpty())
+                Object[u"unplaced_authors"_s] = QJsonArray::fromStringList(Written.UnplacedAuthors);
+            if (!Written.UnplacedEditors.isEmpty())
+                Object[u"unplaced_editors"_s] = QJsonArray::fromStringList(Written.UnplacedEditors);
             Bytes = QJsonDocument(Object).toJson(QJsonDocument::Compact);
             Bytes += '\n';
         } else {

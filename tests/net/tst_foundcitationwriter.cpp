@@ -96,11 +96,17 @@ void TestFoundCitationWriter::write_data() {
            u"|apellido=Ydenberg |autor2=GTEx Consortium |fecha=abril de 2012 "
            u"|publicación=Molecular Biology of the Cell |páginas=1208–1218 |idioma=alemán }}"_s
         << QStringList{u"pmc"_s, u"totalpages"_s};
+    QTest::newRow("nl journal, one author row")
+        << u"nl"_s << 0
+        << u"{{Citeer journal |titel=Cdc42p and Fus2p act together |voornaam=C. A. "
+           u"|achternaam=Ydenberg |datum=2012-04 |werk=Molecular Biology of the Cell "
+           u"|pagina's=1208–1218 |taal=de }}"_s
+        << QStringList{u"pmc"_s, u"totalpages"_s, u"GTEx Consortium"_s};
     QTest::newRow("en book, numbered editors")
         << u"en"_s << 1
         << u"{{cite book |title=Proceedings |date=4 February 2000 |editor-last=Taylor "
            u"|editor-last2=Huchon |editor-first=B. |editor-first2=P. }}"_s
-        << QStringList{u"editors et al."_s};
+        << QStringList{u"et al."_s};
     QTest::newRow("de book, editors joined")
         << u"de"_s << 1
         << u"{{Literatur |Titel=Proceedings |Datum=2000-02-04 |Hrsg=B. Taylor, P. Huchon et "
@@ -128,7 +134,7 @@ void TestFoundCitationWriter::write() {
     QVERIFY(Lang >= 0);
     const WrittenCitation W = WriteFoundCitation(Found, FSet, Lang, QDate(2026, 1, 6));
     QCOMPARE(W.Text, text);
-    QCOMPARE(W.Unplaced, unplaced);
+    QCOMPARE(W.Unplaced + W.UnplacedAuthors + W.UnplacedEditors, unplaced);
     QCOMPARE(W.Values->Kind(), Found.Kind);
 }
 

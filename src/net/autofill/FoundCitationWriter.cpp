@@ -67,7 +67,7 @@ void PlaceAuthors(const FoundCitation& Found, const CitationRecord& LangRec, Aut
         } else if (AuthorFits)
             Cells[laAuthor] = PlainName(N);
         else {
-            Unplaced.append(u"author "_s + QString::number(Row));
+            Unplaced.append(PlainName(N));
             continue;
         }
         Table.Append();
@@ -89,8 +89,8 @@ void PlaceEditors(const FoundCitation& Found, const CitationRecord& LangRec, Cit
             const FoundName& N = Found.Editors.at(I);
             const int Row = int(I) + 1;
             if (WrittenFor(LangRec, u"editorlast"_s, Row).isEmpty()) {
-                Unplaced.append(u"editor"_s);
-                break;
+                Unplaced.append(PlainName(N));
+                continue;
             }
             Values.SetRowValue(Last, Row, N.IsWhole() ? N.Whole : N.Last);
             if (!N.IsWhole() && !WrittenFor(LangRec, u"editorfirst"_s, Row).isEmpty())
@@ -98,11 +98,14 @@ void PlaceEditors(const FoundCitation& Found, const CitationRecord& LangRec, Cit
         }
         // Written as a name, "et al." would be taken for an editor of that name.
         if (Found.EditorsEtAl)
-            Unplaced.append(u"editors et al."_s);
+            Unplaced.append(u"et al."_s);
         return;
     }
     if (WrittenFor(LangRec, u"editor"_s).isEmpty()) {
-        Unplaced.append(u"editor"_s);
+        for (const FoundName& N : Found.Editors)
+            Unplaced.append(PlainName(N));
+        if (Found.EditorsEtAl)
+            Unplaced.append(u"et al."_s);
         return;
     }
     QStringList Names;
@@ -139,8 +142,8 @@ WrittenCitation WriteFoundCitation(const FoundCitation& Found, const TemplateSet
         !WrittenFor(LangRec, u"accessdate"_s).isEmpty())
         W.Values->SetVal(u"accessdate"_s, DateFor(Today.toString(u"yyyy-MM-dd"_s), Style));
 
-    PlaceAuthors(Found, LangRec, *W.Authors, W.Unplaced);
-    PlaceEditors(Found, LangRec, *W.Values, W.Unplaced);
+    PlaceAuthors(Found, LangRec, *W.Authors, W.UnplacedAuthors);
+    PlaceEditors(Found, LangRec, *W.Values, W.UnplacedEditors);
     W.Values->SetDataSet(W.Authors.get());
     W.Text = LangRec.Render(*W.Values);
     return W;

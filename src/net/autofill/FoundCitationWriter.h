@@ -18,11 +18,14 @@ class TemplateSet;
 struct WrittenCitation {
     std::unique_ptr<CitationRecord> Values; // of the found kind, its table set
     std::unique_ptr<AuthorTable> Authors;
-    // Labels whose values the edition does not write ("totalpages", "pmc"),
-    // "editor" for editors it has no parameter for, "editors et al." for the
-    // "et al." of the numbered editors, and "author N" for author rows past
-    // its limit.
+    // Labels of Found's fields whose values the edition does not write
+    // ("totalpages", "pmc").
     QStringList Unplaced;
+    // Authors past the edition's limit, and editors it has no parameter for
+    // ("et al." for the end of a list it writes as numbered names, where "et
+    // al." would be taken for a name), as "First Last" or the whole name.
+    QStringList UnplacedAuthors;
+    QStringList UnplacedEditors;
     QString Text; // the template call, without a reference tag
 };
 
