@@ -1,17 +1,24 @@
 // Citomat - citation templates for Wikipedia editions.
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick for start-up: a Qt Widgets program that shows one empty window
-// and, with --quit-after-start, closes it as soon as it is shown.
+// The yardstick for start-up: a bare Qt Widgets window with a menu bar and
+// nothing else, which with --quit-after-start closes once its first frame is
+// painted, by the same rule as the program.
 #include <QApplication>
-#include <QTimer>
-#include <QWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "program/FirstFrame.h"
 
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
-    QWidget Window;
+    QMainWindow Window;
+    QMenu* File = Window.menuBar()->addMenu(QStringLiteral("&File"));
+    File->addAction(QStringLiteral("E&xit"), &Window, &QWidget::close);
+    Window.menuBar()->addMenu(QStringLiteral("&Help"));
     Window.resize(700, 400);
     Window.show();
     if (App.arguments().contains(QStringLiteral("--quit-after-start")))
-        QTimer::singleShot(0, &Window, &QWidget::close);
+        CloseAfterFirstFrame(&Window);
     return QApplication::exec();
 }

@@ -14,21 +14,28 @@ _citomat_cli_langs() {
 }
 
 _citomat_cli() {
-    local cur prev command="" i
+    local cur prev command="" ended="" i
+    COMPREPLY=()
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
         --templates) ((i++)) ;;
+        --) [[ -n $command ]] && ended=1 ;;
         langs | render | import | translate | convert | cite)
-            command=${COMP_WORDS[i]}
-            break
+            [[ -z $command ]] && command=${COMP_WORDS[i]}
             ;;
         esac
     done
 
+    # After "--" only operands follow: files for convert, nothing to offer else.
+    if [[ -n $ended ]]; then
+        [[ $command == convert ]] && COMPREPLY=($(compgen -f -- "$cur"))
+        return
+    fi
+
     case $prev in
-    --templates | -o | --output)
+    --templates | -o | --output | --report-file)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;
@@ -48,14 +55,16 @@ _citomat_cli() {
 
     local words
     case $command in
-    "") words="langs render import translate convert cite --templates --help --version" ;;
-    render) words="--kind --lang --author --ref" ;;
+    "") words="langs render import translate convert cite --templates --help --version --" ;;
+    render) words="--kind --lang --author --ref --no-check" ;;
     import) words="--lang --json" ;;
     translate) words="--to --ref --no-ref --no-comment" ;;
-    convert) words="--to --lossy --report -o --output" ;;
-    cite) words="--lang --ref --json" ;;
+    convert) words="--to --lossy --report --report-file -o --output" ;;
+    cite) words="--lang --ref --json --templates" ;;
     *) words="" ;;
     esac
+    # Every command has its own help and takes "--".
+    [[ -n $command ]] && words+=" --help -h --"
     COMPREPLY=($(compgen -W "$words" -- "$cur"))
     if [[ $command == convert && $cur != -* ]]; then
         COMPREPLY+=($(compgen -f -- "$cur"))

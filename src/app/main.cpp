@@ -5,20 +5,24 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QTimer>
 
 #include "base/Translation.h"
+#include "program/FirstFrame.h"
+#include "program/ProgramStyle.h"
 #include "program/QtTranslations.h"
 #include "store/TemplateStore.h"
+#include "widgets/PaletteIcon.h"
 #include "widgets/WidgetMessageSink.h"
 #include "windows/MainWindow.h"
 #include "windows/SessionGuard.h"
 
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
+    // The style the desktop (or -style) chose, with icons of the program's own.
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     QApplication::setApplicationDisplayName(QStringLiteral("Citomat"));
     QApplication::setApplicationVersion(QStringLiteral(CITOMAT_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/citomat.svg")));
+    QApplication::setWindowIcon(BitmapIcon(QStringLiteral("citomat")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.citomat.Citomat"));
     InitTranslations(QApplication::applicationDirPath() + QStringLiteral("/../share/locale"));
     LoadQtTranslations();
@@ -30,7 +34,8 @@ int main(int argc, char* argv[]) {
     Parser.addVersionOption();
     const QCommandLineOption QuitAfterStart(
         QStringLiteral("quit-after-start"),
-        QStringLiteral("Start normally, show the window, then close it as the user would."));
+        QStringLiteral("Start normally, show the window, then close it as the user would once "
+                       "its first frame is painted."));
     Parser.addOption(QuitAfterStart);
     Parser.process(App);
 
@@ -44,7 +49,7 @@ int main(int argc, char* argv[]) {
         const SessionGuard Guard(Window);
         Window.show();
         if (Parser.isSet(QuitAfterStart))
-            QTimer::singleShot(0, &Window, &QWidget::close);
+            CloseAfterFirstFrame(&Window);
         Status = QApplication::exec();
     }
     SetMessageSink(nullptr);

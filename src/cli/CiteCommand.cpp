@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include "CliApp.h"
+#include "CommandLine.h"
 #include "autofill/Autofill.h"
 #include "autofill/FoundCitationWriter.h"
 #include "base/Translation.h"
@@ -50,21 +51,6 @@ ServiceAddresses ReadAddresses() {
     return ServiceAddresses::Read(&Ini);
 }
 
-// True when an argument from From on is no option or an option's value: the
-// identifier.
-bool HasLaterIdentifier(const QStringList& Args, qsizetype From) {
-    for (qsizetype I = From; I < Args.size(); ++I) {
-        const QString& A = Args.at(I);
-        if (A == u"--"_s)
-            return I + 1 < Args.size();
-        if (A == u"--lang"_s || A == u"--templates"_s)
-            ++I;
-        else if (!A.startsWith(u'-'))
-            return true;
-    }
-    return false;
-}
-
 QString OutcomeWord(const AutofillOutcome& Outcome) {
     switch (Outcome.Result) {
     case AutofillOutcome::Found:
@@ -87,76 +73,21 @@ QString OutcomeWord(const AutofillOutcome& Outcome) {
 
 } // namespace
 
-int RunCiteCommand(const QStringList& Arguments,
+int RunCiteCommand(const CliArgs& Args,
                    const std::function<const TemplateSet&(const QString&)>& Load, QIODevice& Out,
                    QIODevice& Err) {
-    bool Json = false;
+    const QStringList& Operands = Args.Operands();
+    if (Operands.size() > 1)
+        throw CliFailure{csUsage, FormatS(tr_("Unexpected argument %s"), {Operands.at(1)})};
+    if (Operands.isEmpty() || Operands.first().trimmed().isEmpty())
+        throw CliFailure{csUsage, tr_("cite needs a DOI, an ISBN, a PubMed id or a web address")};
+    const QString Text = Operands.first();
+    const bool Json = Args.Has(u"--json"_s);
     try {
-        QStringList Args = Arguments;
-        QString TemplatesFile, Code, RefName, Text;
-        bool WithRef = false;
-        auto Value = [&](qsizetype& I, const QString& Name, QString& Into) {
-            const QString& A = Args.at(I);
-            if (A == Name) {
-                if (I + 1 >= Args.size())
-                    throw CiteStop{csUsage, FormatS(tr_("Option %s needs a value"), {Name}), {}};
-                Into = Args.at(I + 1);
-                I += 2;
-                return true;
-            }
-            if (A.startsWith(Name + u'=')) {
-                Into = A.mid(Name.size() + 1);
-                ++I;
-                return true;
-            }
-            return false;
-        };
-        bool OptionsEnd = false;
-        for (qsizetype I = 0; I < Args.size();) {
-            const QString A = Args.at(I);
-            if (!OptionsEnd &&
-                (Value(I, u"--templates"_s, TemplatesFile) || Value(I, u"--lang"_s, Code)))
-                continue;
-            if (!OptionsEnd && A == u"--json"_s) {
-                Json = true;
-                ++I;
-                continue;
-            }
-            if (!OptionsEnd && A == u"--ref"_s) {
-                WithRef = true;
-                ++I;
-                // An optional name: the next argument, unless it is an option
-                // or the identifier, which no other argument after it can be.
-                if (I < Args.size() && !Args.at(I).startsWith(u'-') &&
-                    (!Text.isEmpty() || HasLaterIdentifier(Args, I + 1)))
-                    RefName = Args.at(I++);
-                continue;
-            }
-            if (!OptionsEnd && A.startsWith(u"--ref="_s)) {
-                WithRef = true;
-                RefName = A.mid(6);
-                ++I;
-                continue;
-            }
-            if (!OptionsEnd && A == u"--"_s) {
-                OptionsEnd = true;
-                ++I;
-                continue;
-            }
-            if (!OptionsEnd && A.startsWith(u'-') && A.size() > 1)
-                throw CiteStop{csUsage, FormatS(tr_("Unknown option %s"), {A}), {}};
-            if (!Text.isEmpty())
-                throw CiteStop{csUsage, FormatS(tr_("Unexpected argument %s"), {A}), {}};
-            Text = A;
-            ++I;
-        }
-        if (Text.trimmed().isEmpty())
-            throw CiteStop{
-                csUsage, tr_("cite needs a DOI, an ISBN, a PubMed id or a web address"), {}};
-
-        const TemplateSet& Set = Load(TemplatesFile);
+        const TemplateSet& Set = Load(Args.Value(u"--templates"_s));
         if (Set.LangCount() == 0)
             throw CiteStop{csError, TemplateSet::NoLanguageMessage(), u"failed"_s};
+        const QString Code = Args.Value(u"--lang"_s);
         int Lang = qMax(0, Set.IndexOfCode(u"en"_s));
         if (!Code.isEmpty() && (Lang = Set.IndexOfCode(Code)) < 0)
             throw CiteStop{csError,
@@ -175,8 +106,8 @@ int RunCiteCommand(const QStringList& Arguments,
         const WrittenCitation Written =
             WriteFoundCitation(Outcome.Citation, Set, Lang, QDate::currentDate());
         QString Citation = Written.Text;
-        if (WithRef)
-            Citation = WrapInRef(Citation, RefName);
+        if (Args.Has(u"--ref"_s))
+            Citation = WrapInRef(Citation, Args.Value(u"--ref"_s));
         QByteArray Bytes;
         if (Json) {
             QJsonObject Object = Outcome.Citation.ToJson();
@@ -200,15 +131,12 @@ int RunCiteCommand(const QStringList& Arguments,
                 u"failed"_s};
         return csOk;
     } catch (const CiteStop& S) {
-        if (Json && !S.Outcome.isEmpty())
+        if (Json)
             WriteAll(Out, QByteArray(QJsonDocument(QJsonObject{{u"outcome"_s, S.Outcome},
                                                                {u"message"_s, S.Message}})
                                          .toJson(QJsonDocument::Compact) +
                                      '\n'));
-        QString Note = u"citomat-cli: "_s + S.Message + u'\n';
-        if (S.Status == csUsage)
-            Note += tr_("Try 'citomat-cli --help'.") + u'\n';
-        WriteAll(Err, Note.toUtf8());
+        WriteAll(Err, QString(u"citomat-cli: "_s + S.Message + u'\n').toUtf8());
         return S.Status;
     }
 }

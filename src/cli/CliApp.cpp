@@ -7,9 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 #include <span>
 
 #include "CiteCommand.h"
+#include "CommandLine.h"
+#include "CommandTable.h"
 #include "ConvertCommand.h"
 #include "DecodeWarnings.h"
 #include "base/CitomatError.h"
@@ -18,6 +21,7 @@
 #include "citation/AuthorsValid.h"
 #include "citation/ParamNames.h"
 #include "citation/RefTag.h"
+#include "citation/RequiredFields.h"
 #include "citation/TemplateSet.h"
 #include "citation/TemplateUpgrade.h"
 #include "files/SettingsFile.h"
@@ -36,50 +40,48 @@ const QString BuiltInTemplates = u":/data/Templates.ini"_s;
 
 // The usage, translated as one text so that its columns stay together.
 QString UsageText() {
-    return tr_(
-        "Usage: citomat-cli [--templates FILE] COMMAND [OPTIONS]\n"
-        "\n"
-        "Commands:\n"
-        "  langs                        list the language editions: index, code, name\n"
-        "  render --kind KIND --lang CODE [--author FIRST|LAST|AUTHOR|LINK]...\n"
-        "         [--ref [NAME]] [LABEL=VALUE]...\n"
-        "                               print the citation template of KIND (web, journal,\n"
-        "                               book, news) in the language CODE\n"
-        "  import [--lang CODE] [--json]  read a citation from standard input and show\n"
-        "                               its kind, source language, fields and authors\n"
-        "  translate --to CODE [--ref [NAME] | --no-ref] [--no-comment]\n"
-        "                               read a citation from standard input and write it\n"
-        "                               in the vocabulary of the language CODE\n"
-        "  convert --to CODE [--lossy] [--report text|json] [-o OUT] [FILE]\n"
-        "                               rewrite every citation of an article in the\n"
-        "                               vocabulary of the language CODE, losing nothing\n"
-        "  cite [--lang CODE] [--ref [NAME]] [--json] IDENTIFIER\n"
-        "                               look a DOI, ISBN, PubMed id or web address up and\n"
-        "                               print its citation in the language CODE (default:\n"
-        "                               en when the file has it, else the first)\n"
-        "\n"
-        "Options:\n"
-        "  --templates FILE   read the template file FILE instead of the user's own\n"
-        "                     (or, when the user has none, the built-in one)\n"
-        "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name:\n"
-        "                     <ref name=\"NAME\">); translate keeps the tag the\n"
-        "                     citation came in unless told\n"
-        "  --no-ref           translate: leave the reference tag out\n"
-        "  --no-comment       translate: leave out what CODE has no parameter for, instead\n"
-        "                     of keeping it in a hidden comment inside the citation\n"
-        "  --lang CODE        import: the current language, into which month names are\n"
-        "                     translated (default: en when the file has it, else the first)\n"
-        "  --json             import: one JSON object instead of lines\n"
-        "  --author F|L|A|K   add an author row: first name, last name, author in one piece,\n"
-        "                     link to the author's article (empty parts allowed)\n"
-        "  --help, --version\n");
+    return tr_("Usage: citomat-cli [--templates FILE] COMMAND [OPTIONS]\n"
+               "\n"
+               "Commands:\n"
+               "  langs                        list the language editions: index, code, name\n"
+               "  render --kind KIND --lang CODE [--author FIRST|LAST|AUTHOR|LINK]...\n"
+               "         [--ref [NAME]] [--no-check] [--] [LABEL=VALUE]...\n"
+               "                               print the citation template of KIND (web, journal,\n"
+               "                               book, news) in the language CODE\n"
+               "  import [--lang CODE] [--json]  read a citation from standard input and show\n"
+               "                               its kind, source language, fields and authors\n"
+               "  translate --to CODE [--ref [NAME] | --no-ref] [--no-comment]\n"
+               "                               read a citation from standard input and write it\n"
+               "                               in the vocabulary of the language CODE\n"
+               "  convert --to CODE [--lossy] [--report text|json] [--report-file FILE]\n"
+               "          [-o OUT] [--] [FILE]\n"
+               "                               rewrite every citation of an article in the\n"
+               "                               vocabulary of the language CODE, losing nothing\n"
+               "  cite [--lang CODE] [--ref [NAME]] [--json] [--] IDENTIFIER\n"
+               "                               look a DOI, ISBN, PubMed id or web address up and\n"
+               "                               print its citation in the language CODE\n"
+               "\n"
+               "Options:\n"
+               "  --templates FILE   read the template file FILE instead of the user's own\n"
+               "                     (or, when the user has none, the built-in one)\n"
+               "  --ref [NAME]       wrap the citation in <ref>...</ref> (with a name:\n"
+               "                     <ref name=\"NAME\">); translate keeps the tag the\n"
+               "                     citation came in unless told\n"
+               "  --no-ref           translate: leave the reference tag out\n"
+               "  --no-comment       translate: leave out what CODE has no parameter for, instead\n"
+               "                     of keeping it in a hidden comment inside the citation\n"
+               "  --lang CODE        import: the current language, into which month names are\n"
+               "                     translated (default: en when the file has it, else the "
+               "first)\n"
+               "  --json             import: one JSON object instead of lines\n"
+               "  --author F|L|A|K   add an author row: first name, last name, author in one "
+               "piece,\n"
+               "                     link to the author's article (empty parts allowed)\n"
+               "  --help, --version\n") +
+           u'\n' +
+           tr_("Run 'citomat-cli COMMAND --help' for the options and exit statuses of a command.") +
+           u'\n';
 }
-
-// Why a command ended early, and with which status.
-struct CliFailure {
-    int Status;
-    QString Message;
-};
 
 // The values of V that rendering with LangRec leaves out: fields the kind never
 // writes or the language has no name for, and author parts without a name.
@@ -167,10 +169,12 @@ private:
     static bool TakeOption(QStringList& Args, qsizetype& I, const QString& Name, QString& Value);
 
     void LoadTemplates();
-    int Langs(const QStringList& Args);
-    int Render(QStringList Args);
-    int Import(QStringList Args);
-    int Translate(QStringList Args);
+    // Fails for the first operand of a command that takes none.
+    static void NoOperands(const CliArgs& Args);
+    int Langs(const CliArgs& Args);
+    int Render(const CliArgs& Args);
+    int Import(const CliArgs& Args);
+    int Translate(const CliArgs& Args);
     int LangIndex(const QString& Code) const;
     // Reads standard input as the clipboard would hold it: UTF-8, CR LF line ends.
     QString ReadInput();
@@ -182,6 +186,8 @@ private:
     QIODevice& FOut;
     QIODevice& FErr;
     QString FTemplatesFile;
+    // The command being run, when it is one of the table's.
+    const CliCommand* FCommand = nullptr;
     TemplateSet FSet;
     bool FErrFailed = false;
 };
@@ -241,9 +247,13 @@ int Cli::LangIndex(const QString& Code) const {
     return Index;
 }
 
-int Cli::Langs(const QStringList& Args) {
-    if (!Args.isEmpty())
-        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {Args.first()}));
+void Cli::NoOperands(const CliArgs& Args) {
+    if (!Args.Operands().isEmpty())
+        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {Args.Operands().first()}));
+}
+
+int Cli::Langs(const CliArgs& Args) {
+    NoOperands(Args);
     LoadTemplates();
     for (int I = 0; I < FSet.LangCount(); ++I)
         Print(QString::number(I) + u'\t' + FSet.LangCodes().at(I) + u'\t' + FSet.LangNames().at(I) +
@@ -251,38 +261,14 @@ int Cli::Langs(const QStringList& Args) {
     return csOk;
 }
 
-int Cli::Render(QStringList Args) {
-    QString KindText, Code, RefName;
-    bool WithRef = false;
-    QStringList AuthorSpecs, Pairs;
-    for (qsizetype I = 0; I < Args.size();) {
-        QString Value;
-        const QString A = Args.at(I);
-        if (TakeOption(Args, I, u"--kind"_s, KindText) || TakeOption(Args, I, u"--lang"_s, Code))
-            continue;
-        if (TakeOption(Args, I, u"--author"_s, Value)) {
-            AuthorSpecs.append(Value);
-            continue;
-        }
-        if (A == u"--ref"_s) {
-            WithRef = true;
-            Args.removeAt(I);
-            // An optional name: the next argument unless it is an option or a pair.
-            if (I < Args.size() && !Args.at(I).startsWith(u'-') && !Args.at(I).contains(u'='))
-                RefName = Args.takeAt(I);
-            continue;
-        }
-        if (A.startsWith(u"--ref="_s)) {
-            WithRef = true;
-            RefName = A.mid(6);
-            Args.removeAt(I);
-            continue;
-        }
-        if (A.startsWith(u'-') || !A.contains(u'='))
-            Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {A}));
-        Pairs.append(A);
-        ++I;
-    }
+int Cli::Render(const CliArgs& Args) {
+    const QString KindText = Args.Value(u"--kind"_s), Code = Args.Value(u"--lang"_s);
+    const bool WithRef = Args.Has(u"--ref"_s);
+    const QString RefName = Args.Value(u"--ref"_s);
+    const QStringList AuthorSpecs = Args.Values(u"--author"_s);
+    for (const QString& Pair : Args.Operands())
+        if (!Pair.contains(u'='))
+            Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {Pair}));
     if (KindText.isEmpty())
         Fail(csUsage, tr_("render needs --kind web|journal|book|news"));
     if (Code.isEmpty())
@@ -294,7 +280,7 @@ int Cli::Render(QStringList Args) {
     const CiteKind Kind = CiteKind(KindIndex);
 
     std::unique_ptr<CitationRecord> Values = NewRecord(Kind);
-    for (const QString& Pair : Pairs) {
+    for (const QString& Pair : Args.Operands()) {
         const qsizetype Eq = Pair.indexOf(u'=');
         const QString Label = Pair.left(Eq);
         if (Values->LabelIndex(Label) < 0)
@@ -322,6 +308,14 @@ int Cli::Render(QStringList Args) {
     if (!AuthorsValid(Authors, LangRec, Message))
         Fail(csError,
              FormatS(tr_("Author row %s: %s"), {QString::number(Authors.RecNo()), Message}));
+    // The window's Create refuses the same entry, with the same message.
+    if (!Args.Has(u"--no-check"_s)) {
+        QStringList Missing;
+        for (const QString& Label : MissingRequired(*Values))
+            Missing.append(NeedsSomethingWritten(Label));
+        if (!Missing.isEmpty())
+            Fail(csError, Missing.join(u"\ncitomat-cli: "_s));
+    }
 
     QString Text = LangRec.Render(*Values);
     if (WithRef)
@@ -354,19 +348,10 @@ ImportResult Cli::ImportInput(int CurrentLang, const ValueRecords& Values) {
     return R;
 }
 
-int Cli::Import(QStringList Args) {
-    QString Code;
-    bool Json = false;
-    for (qsizetype I = 0; I < Args.size();) {
-        if (TakeOption(Args, I, u"--lang"_s, Code))
-            continue;
-        if (Args.at(I) == u"--json"_s) {
-            Json = true;
-            Args.removeAt(I);
-            continue;
-        }
-        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {Args.at(I)}));
-    }
+int Cli::Import(const CliArgs& Args) {
+    NoOperands(Args);
+    const QString Code = Args.Value(u"--lang"_s);
+    const bool Json = Args.Has(u"--json"_s);
     LoadTemplates();
     if (FSet.LangCount() == 0)
         Fail(csError, TemplateSet::NoLanguageMessage());
@@ -432,38 +417,11 @@ int Cli::Import(QStringList Args) {
     return csOk;
 }
 
-int Cli::Translate(QStringList Args) {
-    QString Code, RefName;
-    bool RefGiven = false, NoRef = false, NoComment = false;
-    for (qsizetype I = 0; I < Args.size();) {
-        const QString A = Args.at(I);
-        if (TakeOption(Args, I, u"--to"_s, Code))
-            continue;
-        if (A == u"--no-ref"_s) {
-            NoRef = true;
-            Args.removeAt(I);
-            continue;
-        }
-        if (A == u"--no-comment"_s) {
-            NoComment = true;
-            Args.removeAt(I);
-            continue;
-        }
-        if (A == u"--ref"_s) {
-            RefGiven = true;
-            Args.removeAt(I);
-            if (I < Args.size() && !Args.at(I).startsWith(u'-'))
-                RefName = Args.takeAt(I);
-            continue;
-        }
-        if (A.startsWith(u"--ref="_s)) {
-            RefGiven = true;
-            RefName = A.mid(6);
-            Args.removeAt(I);
-            continue;
-        }
-        Fail(csUsage, FormatS(tr_("Unexpected argument %s"), {A}));
-    }
+int Cli::Translate(const CliArgs& Args) {
+    NoOperands(Args);
+    const QString Code = Args.Value(u"--to"_s), RefName = Args.Value(u"--ref"_s);
+    const bool RefGiven = Args.Has(u"--ref"_s), NoRef = Args.Has(u"--no-ref"_s),
+               NoComment = Args.Has(u"--no-comment"_s);
     if (Code.isEmpty())
         Fail(csUsage, tr_("translate needs --to CODE"));
     if (RefGiven && NoRef)
@@ -531,6 +489,10 @@ int Cli::Run(QStringList Args) {
             }
             if (TakeOption(Args, I, u"--templates"_s, FTemplatesFile))
                 continue;
+            if (A == u"--"_s) {
+                Args.removeAt(I);
+                break;
+            }
             if (A.startsWith(u'-'))
                 Fail(csUsage, FormatS(tr_("Unknown option %s"), {A}));
             break;
@@ -538,25 +500,31 @@ int Cli::Run(QStringList Args) {
         if (Args.isEmpty())
             Fail(csUsage, tr_("No command given"));
         const QString Command = Args.takeFirst();
-        if (Args.contains(u"--help"_s)) {
-            Print(UsageText());
-            return csOk;
+        // A command of the table gets its arguments parsed and its help here.
+        FCommand = FindCliCommand(Command);
+        std::optional<CliArgs> Parsed;
+        if (FCommand) {
+            Parsed.emplace(*FCommand, Args);
+            if (Parsed->HelpAsked()) {
+                Print(CommandHelpText(*FCommand));
+                return csOk;
+            }
         }
         if (Command == u"langs"_s)
-            return Langs(Args);
+            return Langs(*Parsed);
         if (Command == u"render"_s)
-            return Render(Args);
+            return Render(*Parsed);
         if (Command == u"import"_s)
-            return Import(Args);
+            return Import(*Parsed);
         if (Command == u"translate"_s)
-            return Translate(Args);
+            return Translate(*Parsed);
         if (Command == u"convert"_s) {
             LoadTemplates();
-            return RunConvertCommand(Args, FSet, FIn, FOut, FErr);
+            return RunConvertCommand(*Parsed, FSet, FIn, FOut, FErr);
         }
         if (Command == u"cite"_s)
             return RunCiteCommand(
-                Args,
+                *Parsed,
                 [this](const QString& File) -> const TemplateSet& {
                     if (!File.isEmpty())
                         FTemplatesFile = File;
@@ -568,7 +536,8 @@ int Cli::Run(QStringList Args) {
     } catch (const CliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');
         if (F.Status == csUsage)
-            PrintErr(tr_("Try 'citomat-cli --help'.") + u'\n');
+            PrintErr(FCommand ? CommandUsageHint(*FCommand)
+                              : tr_("Try 'citomat-cli --help'.") + u'\n');
         return F.Status;
     } catch (const CitomatError& E) {
         PrintErr(u"citomat-cli: "_s + E.Message() + u'\n');

@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <cstring>
 #include <fcntl.h>
 
 #include "CliApp.h"
+#include "CommandTable.h"
 #include "DecodeWarnings.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -29,10 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char* const ConvertUsage =
-    "Usage: citomat-cli [--templates FILE] convert --to CODE [--lossy] [--report text|json]\n"
-    "                   [-o OUT] [FILE]\n";
-
 // Inputs larger than this show a progress bar on a terminal.
 constexpr qsizetype ProgressBarFrom = 1024 * 1024;
 
@@ -47,59 +46,45 @@ struct ConvertArgs {
     bool Lossy = false;
     bool Json = false;
     QString OutFile;
-    QString InFile; // empty: standard input
+    QString InFile;     // empty: standard input
+    QString ReportFile; // empty: standard error
 };
 
-ConvertArgs ParseArgs(const QStringList& Args) {
+ConvertArgs ParseArgs(const CliArgs& Args) {
     ConvertArgs O;
-    bool HaveFile = false;
-    bool OutGiven = false;
-    for (qsizetype I = 0; I < Args.size(); ++I) {
-        const QString& A = Args.at(I);
-        // "--name VALUE" or "--name=VALUE"
-        auto Value = [&](const QString& Name, QString& Into) {
-            if (A == Name) {
-                if (I + 1 >= Args.size())
-                    throw StopRequest{csUsage, FormatS(tr_("Option %s needs a value"), {Name})};
-                Into = Args.at(++I);
-                return true;
-            }
-            if (Name.startsWith(u"--"_s) && A.startsWith(Name + u'=')) {
-                Into = A.mid(Name.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        QString Report;
-        if (Value(u"--to"_s, O.Target))
-            continue;
-        if (Value(u"-o"_s, O.OutFile) || Value(u"--output"_s, O.OutFile)) {
-            OutGiven = true;
-            continue;
-        }
-        if (Value(u"--report"_s, Report)) {
-            if (Report != u"text"_s && Report != u"json"_s)
-                throw StopRequest{csUsage,
-                                  FormatS(tr_("--report takes text or json, not %s"), {Report})};
-            O.Json = Report == u"json"_s;
-            continue;
-        }
-        if (A == u"--lossy"_s) {
-            O.Lossy = true;
-            continue;
-        }
-        if (A.startsWith(u'-') && A != u"-"_s)
-            throw StopRequest{csUsage, FormatS(tr_("Unknown option %s"), {A})};
-        if (HaveFile)
+    O.Target = Args.Value(u"--to"_s);
+    O.Lossy = Args.Has(u"--lossy"_s);
+    O.OutFile = Args.Value(u"--output"_s);
+    O.ReportFile = Args.Value(u"--report-file"_s);
+    if (Args.Has(u"--report"_s)) {
+        const QString Report = Args.Value(u"--report"_s);
+        if (Report != u"text"_s && Report != u"json"_s)
             throw StopRequest{csUsage,
-                              FormatS(tr_("Unexpected argument %s: convert reads one file"), {A})};
-        HaveFile = true;
-        O.InFile = A == u"-"_s ? QString() : A;
+                              FormatS(tr_("--report takes text or json, not %s"), {Report})};
+        O.Json = Report == u"json"_s;
     }
+    const QStringList& Files = Args.Operands();
+    if (Files.size() > 1)
+        throw StopRequest{
+            csUsage, FormatS(tr_("Unexpected argument %s: convert reads one file"), {Files.at(1)})};
+    if (!Files.isEmpty() && Files.first() != u"-"_s)
+        O.InFile = Files.first();
     if (O.Target.isEmpty())
         throw StopRequest{csUsage, tr_("convert needs --to CODE")};
-    if (OutGiven && O.OutFile.isEmpty())
+    if (Args.Has(u"--output"_s) && O.OutFile.isEmpty())
         throw StopRequest{csUsage, tr_("-o needs a file name")};
+    if (Args.Has(u"--report-file"_s) && O.ReportFile.isEmpty())
+        throw StopRequest{csUsage, tr_("--report-file needs a file name")};
+    // The report replaces its file at the end: over the article it would lose it.
+    const auto SameFile = [](const QString& A, const QString& B) {
+        const QFileInfo First(PlainFileName(A)), Second(PlainFileName(B));
+        return First.absoluteFilePath() == Second.absoluteFilePath() ||
+               (First.exists() && First.canonicalFilePath() == Second.canonicalFilePath());
+    };
+    for (const QString& Article : {O.InFile, O.OutFile})
+        if (!O.ReportFile.isEmpty() && !Article.isEmpty() && SameFile(O.ReportFile, Article))
+            throw StopRequest{
+                csUsage, FormatS(tr_("--report-file %s names the article's file"), {O.ReportFile})};
     return O;
 }
 
@@ -283,6 +268,15 @@ private:
     bool FOk = true;
 };
 
+// What the report tells besides the citations: the warnings about bytes that
+// were not read as characters or about a change of encoding, one line each, and
+// the encoding the article was written in.
+struct ConvertNotes {
+    QString Warnings;
+    TextEncoding Written = TextEncoding::Utf8;
+    bool EncodingChanged = false;
+};
+
 // Returns false when Err refused a write.
 bool WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
     // One part per count, each in the form its count takes.
@@ -365,16 +359,43 @@ void AppendJsonString(QString& Out, QStringView S) {
     Out += u'"';
 }
 
+// The encoding's name in the JSON report.
+QString EncodingKey(TextEncoding Encoding) {
+    switch (Encoding) {
+    case TextEncoding::Utf8:
+        return u"utf-8"_s;
+    case TextEncoding::Utf8Bom:
+        return u"utf-8-bom"_s;
+    case TextEncoding::Utf16LE:
+        return u"utf-16le"_s;
+    case TextEncoding::Utf16BE:
+        return u"utf-16be"_s;
+    case TextEncoding::Windows1252:
+        return u"windows-1252"_s;
+    }
+    return QString();
+}
+
 // The report as one JSON object on one line, written as it is made. Returns
 // false when Err refused a write.
-bool WriteJsonReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
+bool WriteJsonReport(const ConvertReport& R, const QString& Target, const ConvertNotes& Notes,
+                     QIODevice& Err) {
     ChunkWriter W(Err);
     QString& Out = W.Text();
     Out += u"{\"target\":"_s;
     AppendJsonString(Out, Target);
     Out += u",\"found\":"_s + QString::number(R.Found) + u",\"converted\":"_s +
            QString::number(R.Converted) + u",\"kept\":"_s + QString::number(R.Kept) +
-           u",\"lossy\":"_s + QString::number(R.Lossy) + u",\"citations\":["_s;
+           u",\"lossy\":"_s + QString::number(R.Lossy) + u",\"encoding\":\""_s +
+           EncodingKey(Notes.Written) + u"\",\"encoding_changed\":"_s +
+           (Notes.EncodingChanged ? u"true"_s : u"false"_s) + u",\"warnings\":["_s;
+    const QStringList Warnings = Notes.Warnings.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype K = 0; K < Warnings.size(); ++K) {
+        if (K > 0)
+            Out += u',';
+        AppendJsonString(Out, Warnings.at(K));
+    }
+    Out += u"],\"citations\":["_s;
     bool First = true;
     for (const CitationResult& C : R.Citations) {
         if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
@@ -433,11 +454,10 @@ private:
 };
 
 // Converts the input and writes the article to Device in the encoding it came
-// in; returns the report and notes on what was not read as characters or when
-// the encoding had to change.
+// in (unless that cannot hold the new names); returns the report.
 ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
                       const ConvertOptions& Options, const ProgressFn& Progress, QIODevice& Device,
-                      const QString& Where, QString& Note) {
+                      const QString& Where, ConvertNotes& Note) {
     const QByteArray& Bytes = Input.Bytes();
     const QString Binary = tr_("The input holds NUL bytes: it looks like a binary file, not "
                                "wikitext; nothing was converted");
@@ -511,7 +531,8 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
             if (!WasChecked) // nothing came out: an empty article, or only its mark
                 WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
             WriteAll(Device, Pending, Where);
-            Note = StrayByteWarnings(Bytes, Scan.Utf8.Stray, Scan.Utf8.StrayAt);
+            Note.Warnings = StrayByteWarnings(Bytes, Scan.Utf8.Stray, Scan.Utf8.StrayAt);
+            Note.Written = Utf8Bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
             return Report;
         }
         Report = ConvertReport(); // not UTF-8 after all: read as Windows-1252 below
@@ -523,7 +544,7 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
     if (Decoded.OddByte) {
         Decoded.Text.chop(1);
         OddByte = Bytes.right(1);
-        Note += OddByteWarning(Bytes, true);
+        Note.Warnings += OddByteWarning(Bytes, true);
     }
     Input.Release(); // the decoded text is all that is needed now
     ConvertResult R = ConvertArticle(Set, Target, Decoded.Text, Options, Progress);
@@ -532,17 +553,73 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
     Decoded.Text = QString();
     const TextEncoding Was = Decoded.Encoding;
     WriteAll(Device, QByteArray(EncodeText(R.Text, Decoded.Encoding) + OddByte), Where);
-    if (Decoded.Encoding != Was)
-        Note += tr_("The converted text holds characters that Windows-1252 cannot "
-                    "write: it was written as UTF-8 with a byte-order mark") +
-                u'\n';
+    Note.Written = Decoded.Encoding;
+    Note.EncodingChanged = Decoded.Encoding != Was;
+    if (Note.EncodingChanged)
+        Note.Warnings += tr_("The converted text holds characters that Windows-1252 cannot "
+                             "write: it was written as UTF-8 with a byte-order mark") +
+                         u'\n';
     return std::move(R.Report);
+}
+
+// An output named on the command line. A plain file is written aside and
+// renamed over the old one only when complete, so that a failure leaves the old
+// file as it was and no part of the new one. A device or a pipe cannot be
+// replaced, only written to: renaming a new file over it would put a plain file
+// in its place.
+class NamedOutput {
+public:
+    explicit NamedOutput(const QString& Name) : FName(Name) {
+        const QString Path = PlainFileName(Name);
+        if (const QFileInfo Info(Path); Info.exists() && !Info.isFile()) {
+            if (Info.isDir())
+                throw StopRequest{csError, FormatS(tr_("Cannot write %s: it is a folder"), {Name})};
+            FFile = std::make_unique<QFile>(Path);
+            FReplaced = false;
+        } else {
+            FFile = std::make_unique<QSaveFile>(Path);
+        }
+        // Unbuffered for a file replaced at the end: commit() renames over the
+        // old file even when writing buffered last bytes fails, and a write cut
+        // short by a full disk gives the system's reason only when the next one
+        // is tried.
+        if (!FFile->open(FReplaced ? QIODevice::WriteOnly | QIODevice::Unbuffered
+                                   : QIODevice::WriteOnly))
+            Failed();
+    }
+    QIODevice& Device() { return *FFile; }
+    // Everything written: the file takes the old one's place.
+    void Finish() {
+        if (FReplaced ? !static_cast<QSaveFile&>(*FFile).commit() : !FFile->flush())
+            Failed();
+    }
+
+private:
+    [[noreturn]] void Failed() {
+        throw StopRequest{csError,
+                          FormatS(tr_("Cannot write %s: %s"), {FName, FFile->errorString()})};
+    }
+
+    QString FName;
+    std::unique_ptr<QFileDevice> FFile;
+    bool FReplaced = true;
+};
+
+// Writes the report in the form O asks for; false when Device refused a write.
+bool WriteReport(const ConvertArgs& O, const ConvertReport& Report, const ConvertNotes& Notes,
+                 QIODevice& Device) {
+    if (O.Json)
+        return WriteJsonReport(Report, O.Target, Notes, Device);
+    return WriteAll(Device, Notes.Warnings.toUtf8()) && WriteTextReport(Report, O.Target, Device);
 }
 
 } // namespace
 
-int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice& In,
-                      QIODevice& Out, QIODevice& Err) {
+int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In, QIODevice& Out,
+                      QIODevice& Err) {
+    // Once the command line is read, a JSON report on standard error makes every
+    // message there JSON, so that a reader of the stream never meets prose.
+    const bool JsonOnErr = Args.Value(u"--report"_s) == u"json"_s && !Args.Has(u"--report-file"_s);
     try {
         const ConvertArgs O = ParseArgs(Args);
         if (Set.LangCount() == 0)
@@ -560,67 +637,59 @@ int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice
         // address space only: its pages count once they are written.
         mallopt(M_TOP_PAD, 64 << 20);
 #endif
+        // Opened before anything is converted: a report that cannot be written
+        // stops the command before it writes the article.
+        std::unique_ptr<NamedOutput> ReportFile;
+        if (!O.ReportFile.isEmpty())
+            ReportFile = std::make_unique<NamedOutput>(O.ReportFile);
         ArticleInput Input(O, In);
         ConvertOptions Options;
         Options.Lossy = O.Lossy;
         std::unique_ptr<TerminalProgressBar> Bar;
         ProgressFn Progress;
-        if (Input.Bytes().size() > ProgressBarFrom && IsTerminal(Err)) {
+        if (Input.Bytes().size() > ProgressBarFrom && IsTerminal(Err) && !JsonOnErr) {
             Bar = std::make_unique<TerminalProgressBar>(Err);
             Progress = [&Bar](qsizetype Done, qsizetype Total) { return Bar->Update(Done, Total); };
         }
 
-        QString Note;
+        ConvertNotes Notes;
         ConvertReport Report;
-        const QString OutPath = PlainFileName(O.OutFile);
         if (O.OutFile.isEmpty()) {
             const QString Where = tr_("standard output");
-            Report = Convert(Set, Target, Input, Options, Progress, Out, Where, Note);
+            Report = Convert(Set, Target, Input, Options, Progress, Out, Where, Notes);
             // What is still buffered must land before the report claims success.
             if (auto* File = qobject_cast<QFileDevice*>(&Out); File && !File->flush())
                 throw StopRequest{
                     csError, FormatS(tr_("Cannot write %s: %s"), {Where, File->errorString()})};
-        } else if (const QFileInfo Info(OutPath); Info.exists() && !Info.isFile()) {
-            // A device or a pipe cannot be replaced, only written to: renaming a
-            // new file over it would put a plain file in its place.
-            if (Info.isDir())
-                throw StopRequest{csError,
-                                  FormatS(tr_("Cannot write %s: it is a folder"), {O.OutFile})};
-            QFile File(OutPath);
-            if (!File.open(QIODevice::WriteOnly))
-                throw StopRequest{
-                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
-            Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
-            if (!File.flush())
-                throw StopRequest{
-                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
         } else {
-            // Written aside and renamed over the old file only when complete, so
-            // a failure leaves the old file as it was.
-            // Unbuffered: commit() renames over the old file even when writing
-            // buffered last bytes fails, and a write cut short by a full disk
-            // gives the system's reason only when the next one is tried.
-            QSaveFile File(OutPath);
-            if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                throw StopRequest{
-                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
-            Report = Convert(Set, Target, Input, Options, Progress, File, O.OutFile, Note);
-            if (!File.commit())
-                throw StopRequest{
-                    csError, FormatS(tr_("Cannot write %s: %s"), {O.OutFile, File.errorString()})};
+            NamedOutput File(O.OutFile);
+            Report =
+                Convert(Set, Target, Input, Options, Progress, File.Device(), O.OutFile, Notes);
+            File.Finish();
         }
         if (Bar)
             Bar->Finish();
+        if (ReportFile) {
+            QIODevice& Device = ReportFile->Device();
+            if (!WriteReport(O, Report, Notes, Device))
+                throw StopRequest{csError, FormatS(tr_("Cannot write %s: %s"),
+                                                   {O.ReportFile, Device.errorString()})};
+            ReportFile->Finish();
+            return csOk;
+        }
         // A report that cannot be written fails the command, though nothing
         // can say so any more.
-        bool Reported = WriteAll(Err, Note.toUtf8());
-        Reported &= O.Json ? WriteJsonReport(Report, O.Target, Err)
-                           : WriteTextReport(Report, O.Target, Err);
-        return Reported ? csOk : csError;
+        return WriteReport(O, Report, Notes, Err) ? csOk : csError;
     } catch (const StopRequest& S) {
-        Err.write((u"citomat-cli: "_s + S.Message + u'\n').toUtf8());
-        if (S.Status == csUsage)
-            Err.write(ConvertUsage);
+        if (JsonOnErr)
+            Err.write(QJsonDocument(QJsonObject{{u"error"_s, S.Message}, {u"status"_s, S.Status}})
+                          .toJson(QJsonDocument::Compact) +
+                      '\n');
+        else
+            Err.write((u"citomat-cli: "_s + S.Message + u'\n' +
+                       (S.Status == csUsage ? CommandUsageHint(*FindCliCommand(u"convert"_s))
+                                            : QString()))
+                          .toUtf8());
         return S.Status;
     }
 }

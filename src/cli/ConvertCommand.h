@@ -4,11 +4,12 @@
 
 #include <QStringList>
 
+class CliArgs;
 class QIODevice;
 class TemplateSet;
 
-// The "convert" command: Args are the command's own arguments. Returns the exit
-// status (0 done, 1 input or output error, 2 usage error) after writing its
-// messages to Err.
-int RunConvertCommand(const QStringList& Args, const TemplateSet& Set, QIODevice& In,
-                      QIODevice& Out, QIODevice& Err);
+// The "convert" command: Args are the command's own arguments, parsed. Returns
+// the exit status (0 done, 1 input or output error, 2 usage error) after writing
+// its messages and report to Err (or the report to the file it names).
+int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In, QIODevice& Out,
+                      QIODevice& Err);

@@ -44,6 +44,20 @@ CliRun RunBuiltIn(QStringList Args, const QByteArray& Input = {}) {
     return Run(QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + Args, Input);
 }
 
+// The real tool on the built-in template file, started in Dir when given.
+CliRun RunProcess(const QStringList& Args, const QString& Dir = {}) {
+    QProcess Cli;
+    if (!Dir.isEmpty())
+        Cli.setWorkingDirectory(Dir);
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE)} + Args);
+    Cli.closeWriteChannel();
+    if (!Cli.waitForFinished(30000) || Cli.exitStatus() != QProcess::NormalExit)
+        return {-1, QString(), Cli.errorString()};
+    return {Cli.exitCode(), QString::fromUtf8(Cli.readAllStandardOutput()),
+            QString::fromUtf8(Cli.readAllStandardError())};
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -65,6 +79,12 @@ private slots:
     void translateKeepsEveryValue();
     void translateCarriedRowsGiveWayToEdits();
     void realProcess();
+    void commandHelp_data();
+    void commandHelp();
+    void endOfOptions_data();
+    void endOfOptions();
+    void requiredFields_data();
+    void requiredFields();
     void speaksTheUserLanguage_data();
     void speaksTheUserLanguage();
     void failedOutput_data();
@@ -104,8 +124,13 @@ void TestCli::render_data() {
         << QStringList{u"--kind"_s, u"web"_s,         u"--lang"_s,
                        u"en"_s,     u"title=A | B"_s, u"url=http://a.b/?x=1|2"_s}
         << u"{{cite web |url=http://a.b/?x=1%7C2 |title=A {{!}} B }}\n"_s;
-    QTest::newRow("nothing filled")
-        << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s} << u"{{Literatur }}\n"_s;
+    QTest::newRow("nothing filled, not checked")
+        << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s, u"--no-check"_s}
+        << u"{{Literatur }}\n"_s;
+    QTest::newRow("after --, arguments are pairs, even --help")
+        << QStringList{u"--kind"_s, u"news"_s, u"--lang"_s,      u"en"_s,
+                       u"--ref"_s,  u"--"_s,   u"title=--help"_s}
+        << u"<ref>{{cite news |title=--help }}</ref>\n"_s;
 }
 
 void TestCli::render() {
@@ -185,7 +210,7 @@ void TestCli::userTemplateFileWins() {
     R = Run({u"langs"_s});
     QCOMPARE(R.Out, u"0\tsv\tSvenska\n1\tnl\t\n"_s);
 
-    R = Run({u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"sv"_s});
+    R = Run({u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"sv"_s, u"url=u"_s, u"title=T"_s});
     QCOMPARE(R.Status, 1);
     QVERIFY(R.Err.contains(u"gives no template name for this kind in language sv"_s));
 
@@ -322,19 +347,21 @@ void TestCli::realProcess() {
     QProcess Cli;
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
-               u"web"_s, u"--lang"_s, u"pt"_s, u"title=Água"_s, u"--author"_s, u"|Sá||"_s});
+               u"web"_s, u"--lang"_s, u"pt"_s, u"url=http://a.pt"_s, u"title=Água"_s, u"--author"_s,
+               u"|Sá||"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
-             u"{{Citar web |título=Água |último=Sá }}\n"_s);
+             u"{{Citar web |url=http://a.pt |título=Água |último=Sá }}\n"_s);
 
     // A bar in a value cannot break the citation.
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
               {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"render"_s, u"--kind"_s,
-               u"web"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
+               u"news"_s, u"--lang"_s, u"en"_s, u"title=A | B"_s});
     QVERIFY(Cli.waitForFinished(30000));
     QCOMPARE(Cli.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()), u"{{cite web |title=A {{!}} B }}\n"_s);
+    QCOMPARE(QString::fromUtf8(Cli.readAllStandardOutput()),
+             u"{{cite news |title=A {{!}} B }}\n"_s);
 
     Cli.start(QStringLiteral(CITOMAT_CLI_PATH), {u"--version"_s});
     QVERIFY(Cli.waitForFinished(30000));
@@ -425,6 +452,138 @@ void TestCli::translateCarriedRowsGiveWayToEdits() {
              QJsonArray({QJsonArray{u""_s, u""_s, u"Jane Doe"_s, u""_s}}));
     QCOMPARE(O.value(u"values"_s).toObject().value(u"archiveurl"_s).toString(), u"http://a.org"_s);
     QCOMPARE(O.value(u"not_found"_s).toArray().size(), 2);
+}
+
+// Each command's --help (or -h, even after a mistake) gives its usage, its own
+// options and its exit statuses, not the overview.
+void TestCli::commandHelp_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::newRow("langs") << u"langs"_s << QStringList{u"-h, --help"_s} << QList<int>{0, 1, 2};
+    QTest::newRow("render") << u"render"_s
+                            << QStringList{u"--kind KIND"_s,
+                                           u"--lang CODE"_s,
+                                           u"--author FIRST|LAST|AUTHOR|LINK"_s,
+                                           u"--ref [NAME]"_s,
+                                           u"--no-check"_s,
+                                           u"\n  --  "_s,
+                                           u"web: url, title\n"_s,
+                                           u"journal: title, journal\n"_s}
+                            << QList<int>{0, 1, 2};
+    QTest::newRow("import") << u"import"_s << QStringList{u"--lang CODE"_s, u"--json"_s}
+                            << QList<int>{0, 1, 2, 3};
+    QTest::newRow("translate") << u"translate"_s
+                               << QStringList{u"--to CODE"_s, u"--ref [NAME]"_s, u"--no-ref"_s,
+                                              u"--no-comment"_s}
+                               << QList<int>{0, 1, 2, 3};
+    QTest::newRow("convert") << u"convert"_s
+                             << QStringList{u"--to CODE"_s,          u"--lossy"_s,
+                                            u"--report text|json"_s, u"--report-file REPORT"_s,
+                                            u"-o, --output OUT"_s,   u"\n  --  "_s}
+                             << QList<int>{0, 1, 2};
+}
+
+void TestCli::commandHelp() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, words);
+    QFETCH(QList<int>, statuses);
+    for (const QStringList& Asked :
+         {QStringList{u"--help"_s}, QStringList{u"-h"_s}, QStringList{u"--bogus"_s, u"--help"_s}}) {
+        const CliRun R = RunProcess(QStringList{command} + Asked);
+        QCOMPARE(R.Status, 0);
+        QCOMPARE(R.Err, QString());
+        QVERIFY2(R.Out.startsWith(u"Usage: citomat-cli [--templates FILE] "_s + command),
+                 qPrintable(R.Out));
+        QVERIFY2(!R.Out.contains(u"Commands:"_s), qPrintable(R.Out));
+        for (const QString& Word : words + QStringList{u"\nExit status:\n"_s})
+            QVERIFY2(R.Out.contains(Word), qPrintable(Word + u" in\n"_s + R.Out));
+        for (int Status = 0; Status <= 3; ++Status)
+            QCOMPARE(R.Out.contains(u"\n  "_s + QString::number(Status) + u"   "_s),
+                     statuses.contains(Status));
+    }
+    // The overview points to the commands' own help.
+    const CliRun Overview = RunProcess({u"--help"_s});
+    QCOMPARE(Overview.Status, 0);
+    QVERIFY(Overview.Out.contains(u"Commands:"_s));
+    QVERIFY(Overview.Out.contains(u"citomat-cli COMMAND --help"_s));
+}
+
+// "--" ends the options, before the command and after it.
+void TestCli::endOfOptions_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QStringList Convert{u"convert"_s, u"--to"_s, u"fr"_s};
+    const QString Converted = u"{{Lien web |url=u |titre=T }}\n"_s;
+    QTest::newRow("before the command")
+        << QStringList{u"--"_s, u"langs"_s} << 0 << u"0\tde\tDeutsch\n"_s << QString();
+    QTest::newRow("alone at the end")
+        << QStringList{u"langs"_s, u"--"_s} << 0 << u"0\tde\tDeutsch\n"_s << QString();
+    QTest::newRow("a file named -x")
+        << Convert + QStringList{u"--"_s, u"-x"_s} << 0 << Converted << u"1 citation found"_s;
+    QTest::newRow("a file named --help")
+        << Convert + QStringList{u"--"_s, u"--help"_s} << 0 << Converted << u"1 citation found"_s;
+    QTest::newRow("without it, -x is an option")
+        << Convert + QStringList{u"-x"_s} << 2 << QString() << u"Unknown option -x"_s;
+    QTest::newRow("a command without operands")
+        << QStringList{u"translate"_s, u"--to"_s, u"fr"_s, u"--"_s, u"x"_s} << 2 << QString()
+        << u"Unexpected argument x"_s;
+}
+
+void TestCli::endOfOptions() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir Dir;
+    for (const QString& Name : {u"-x"_s, u"--help"_s}) {
+        QFile F(Dir.filePath(Name));
+        QVERIFY(F.open(QIODevice::WriteOnly));
+        F.write("{{cite web |url=u |title=T }}\n");
+    }
+    const CliRun R = RunProcess(args, Dir.path());
+    QCOMPARE(R.Status, status);
+    QVERIFY2(R.Out.startsWith(out), qPrintable(R.Out));
+    QVERIFY2(err.isEmpty() ? R.Err.isEmpty() : R.Err.contains(err), qPrintable(R.Err));
+}
+
+// render refuses what the window's Create refuses, with its message, unless
+// told not to check.
+void TestCli::requiredFields_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("web without a title")
+        << QStringList{u"--kind"_s, u"web"_s, u"--lang"_s, u"en"_s, u"url=http://e.org"_s} << 1
+        << QString() << u"citomat-cli: Input 'title' needs something written\n"_s;
+    QTest::newRow("journal without title and journal")
+        << QStringList{u"--kind"_s, u"journal"_s, u"--lang"_s, u"de"_s, u"year=2001"_s} << 1
+        << QString()
+        << u"citomat-cli: Input 'title' needs something written\n"
+           u"citomat-cli: Input 'journal' needs something written\n"_s;
+    QTest::newRow("filled") << QStringList{u"--kind"_s, u"book"_s, u"--lang"_s, u"en"_s,
+                                           u"title=T"_s}
+                            << 0 << u"{{cite book |title=T }}\n"_s << QString();
+    QTest::newRow("not checked") << QStringList{u"--kind"_s, u"web"_s,        u"--lang"_s,
+                                                u"en"_s,     u"--no-check"_s, u"url=http://e.org"_s}
+                                 << 0 << u"{{cite web |url=http://e.org }}\n"_s << QString();
+    QTest::newRow("a kind without a form requires nothing")
+        << QStringList{u"--kind"_s, u"magazine"_s, u"--lang"_s, u"en"_s} << 0
+        << u"{{cite magazine }}\n"_s << QString();
+}
+
+void TestCli::requiredFields() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const CliRun R = RunProcess(QStringList{u"render"_s} + args);
+    QCOMPARE(R.Status, status);
+    QCOMPARE(R.Out, out);
+    QCOMPARE(R.Err, err);
 }
 
 void TestCli::speaksTheUserLanguage_data() {
@@ -532,7 +691,8 @@ void TestCli::failedOutput_data() {
     const QByteArray Citation = "{{cite web |url=u |title=T}}\n";
     const QList<std::pair<const char*, QStringList>> Commands = {
         {"langs", {u"langs"_s}},
-        {"render", {u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"fr"_s, u"title=T"_s}},
+        {"render",
+         {u"render"_s, u"--kind"_s, u"web"_s, u"--lang"_s, u"fr"_s, u"url=u"_s, u"title=T"_s}},
         {"import", {u"import"_s}},
         {"import --json", {u"import"_s, u"--json"_s}},
         {"translate", {u"translate"_s, u"--to"_s, u"fr"_s}},

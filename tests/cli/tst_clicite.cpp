@@ -87,6 +87,7 @@ private slots:
     void statuses_data();
     void statuses();
     void settingsGiveAddressesAndContact();
+    void help();
 };
 
 void TestCliCite::cite_data() {
@@ -136,6 +137,15 @@ void TestCliCite::cite_data() {
            u"|PMID=22323294 |PMC=3315798 }}</ref>\n"_s;
     QTest::newRow("PMID, de")
         << QStringList{u"--lang"_s, u"de"_s, u"22323294"_s}
+        << u"{{Literatur |Titel=Cdc42p and Fus2p act together late in yeast cell fusion "
+           u"|Autor=C. A. Ydenberg, R. A. Stein, M. D. Rose |Datum=2012-04 "
+           u"|Sammelwerk=Molecular Biology of the Cell |Band=23 |Nummer=7 "
+           u"|Seiten=1208–1218 |ISSN=1059-1524 |DOI=10.1091/mbc.E11-08-0723 |Sprache=en "
+           u"|PMID=22323294 |PMC=3315798 }}\n"_s;
+    QTest::newRow("PMID, de, options as the window gives them")
+        << QStringList{u"--lang"_s,      u"de"_s,
+                       u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE),
+                       u"--"_s,          u"22323294"_s}
         << u"{{Literatur |Titel=Cdc42p and Fus2p act together late in yeast cell fusion "
            u"|Autor=C. A. Ydenberg, R. A. Stein, M. D. Rose |Datum=2012-04 "
            u"|Sammelwerk=Molecular Biology of the Cell |Band=23 |Nummer=7 "
@@ -224,7 +234,7 @@ void TestCliCite::statuses() {
         QCOMPARE(R.Err, err);
     QVERIFY(R.Err.startsWith(u"citomat-cli: "_s));
     if (status == 2)
-        QVERIFY(R.Err.endsWith(u"Try 'citomat-cli --help'.\n"_s));
+        QVERIFY2(R.Err.endsWith(u"Try 'citomat-cli cite --help'.\n"_s), qPrintable(R.Err));
     if (outcome.isEmpty()) {
         QCOMPARE(R.Out, QString());
     } else {
@@ -253,6 +263,15 @@ void TestCliCite::settingsGiveAddressesAndContact() {
     QCOMPARE(Server.Requests.size(), 1);
     QVERIFY(Server.Requests.first().contains("email=a@b.org"));
     QVERIFY(Server.Requests.first().contains("a@b.org)"));
+}
+
+// The command's own help names its options and exit statuses.
+void TestCliCite::help() {
+    const CiteRun R = Cite({u"--help"_s}, QString());
+    QCOMPARE(R.Status, 0);
+    for (const QString& Word : {u"IDENTIFIER"_s, u"--lang"_s, u"--ref"_s, u"--json"_s,
+                                u"--templates"_s, u"nothing was found for the identifier"_s})
+        QVERIFY2(R.Out.contains(Word), qPrintable(Word));
 }
 
 QTEST_GUILESS_MAIN(TestCliCite)

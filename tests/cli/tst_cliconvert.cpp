@@ -68,6 +68,26 @@ const QByteArray ArticleInFrench =
     "More.<ref>{{Ouvrage\r\n |titre=Book\r\n |nom=Smith |prénom=J\r\n |année=2001\r\n}}</ref>\r\n"
     "<!-- {{cite web|url=x}} -->\r\n";
 
+// A template file with a language whose names Windows-1252 cannot write.
+const QByteArray PolishTemplates = "[Languages]\nLangsCount=2\nLangs0=en:English\n"
+                                   "Langs1=pl:Polski\n[CiteWeb-en]\nini=cite web\nurl=url\n"
+                                   "title=title\n[CiteWeb-pl]\nini=Cytuj stron\xc4\x99\n"
+                                   "url=url\ntitle=tytu\xc5\x82\n";
+
+// The real tool, started in Dir.
+CliRun RunProcess(const QStringList& Args, const QString& Dir,
+                  const QString& Templates = QStringLiteral(CITOMAT_TEMPLATES_FILE)) {
+    QProcess Cli;
+    Cli.setWorkingDirectory(Dir);
+    Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
+              QStringList{u"--templates"_s, Templates, u"convert"_s} + Args);
+    Cli.closeWriteChannel();
+    if (!Cli.waitForFinished(30000) || Cli.exitStatus() != QProcess::NormalExit)
+        return {-1, QByteArray(), Cli.errorString()};
+    return {Cli.exitCode(), Cli.readAllStandardOutput(),
+            QString::fromUtf8(Cli.readAllStandardError())};
+}
+
 } // namespace
 
 class TestCliconvert : public QObject {
@@ -77,6 +97,10 @@ private slots:
     void fileToFile();
     void standardStreamsAndLossy();
     void jsonReport();
+    void jsonOnlyOnStandardError_data();
+    void jsonOnlyOnStandardError();
+    void reportFile_data();
+    void reportFile();
     void encodings_data();
     void encodings();
     void errors_data();
@@ -140,6 +164,136 @@ void TestCliconvert::jsonReport() {
              QByteArray(R"([{"name":"via","reason":"no_target_name"}])"));
     // The book's authors join in Autor, its year goes into Datum.
     QVERIFY(R.Out.contains("{{Literatur\r\n |Titel=Book\r\n |Autor=J Smith |Datum=2001\r\n}}"));
+}
+
+// With the JSON report on standard error, all that goes there is one JSON
+// object: warnings, a change of encoding and failures too.
+void TestCliconvert::jsonOnlyOnStandardError_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("UTF-8") << Article << u"de"_s << 0 << u"utf-8"_s << 0 << QString();
+    QTest::newRow("Windows-1252 written as UTF-8")
+        << QByteArray("caf\xe9 {{cite web|url=U|title=\xe9t\xe9}}") << u"pl"_s << 0
+        << u"utf-8-bom"_s << 1 << QString();
+    QTest::newRow("UTF-8 with a stray byte")
+        << QByteArray("caf\xc3\xa9 \xe9 {{cite web|url=U|title=\xc3\xa9t\xc3\xa9}}") << u"pl"_s << 0
+        << u"utf-8"_s << 1 << QString();
+    QTest::newRow("unknown language")
+        << Article << u"xx"_s << 2 << QString() << 0 << u"Unknown language xx"_s;
+    QTest::newRow("binary input") << QByteArray("{{cite web|url=U}}\0", 19) << u"fr"_s << 1
+                                  << QString() << 0 << u"binary"_s;
+}
+
+void TestCliconvert::jsonOnlyOnStandardError() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, target);
+    QFETCH(int, status);
+    QFETCH(QString, encoding);
+    QFETCH(int, warnings);
+    QFETCH(QString, error);
+    QTemporaryDir Dir;
+    QVERIFY(WriteFile(Dir.filePath(u"in.wiki"_s), input));
+    QVERIFY(WriteFile(Dir.filePath(u"Templates.ini"_s), PolishTemplates));
+    const CliRun R =
+        RunProcess({u"--to"_s, target, u"--report"_s, u"json"_s, u"in.wiki"_s}, Dir.path(),
+                   target == u"pl"_s ? Dir.filePath(u"Templates.ini"_s)
+                                     : QStringLiteral(CITOMAT_TEMPLATES_FILE));
+    QCOMPARE(R.Status, status);
+    QJsonParseError Parse;
+    const QJsonDocument Doc = QJsonDocument::fromJson(R.Err.toUtf8(), &Parse);
+    QVERIFY2(Parse.error == QJsonParseError::NoError && Doc.isObject(), qPrintable(R.Err));
+    const QJsonObject O = Doc.object();
+    if (!error.isEmpty()) {
+        QVERIFY2(O.value(u"error"_s).toString().contains(error), qPrintable(R.Err));
+        QCOMPARE(O.value(u"status"_s).toInt(), status);
+        QCOMPARE(R.Out, QByteArray());
+        return;
+    }
+    QCOMPARE(O.value(u"encoding"_s).toString(), encoding);
+    QCOMPARE(O.value(u"encoding_changed"_s).toBool(), encoding == u"utf-8-bom"_s);
+    QCOMPARE(O.value(u"warnings"_s).toArray().size(), warnings);
+    QVERIFY(O.value(u"found"_s).toInt() > 0);
+}
+
+// The report goes to the file --report-file names, in either form, replacing
+// it only when complete; a report that cannot be written stops the command
+// before it writes anything.
+void TestCliconvert::reportFile_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QByteArray>("report"); // what the file holds after
+    const QByteArray TextReport =
+        "2 citations found, 1 converted to fr, 1 kept as it was\n"
+        "line 2: cite web: kept: via (no parameter for it in the target language)\n";
+    QTest::newRow("text") << QStringList{u"--report-file"_s, u"r.txt"_s} << Article << 0
+                          << QString() << TextReport;
+    QTest::newRow("json, written as the name says")
+        << QStringList{u"--report"_s, u"json"_s, u"--report-file=:r.txt"_s} << Article << 0
+        << QString() << QByteArray("json");
+    QTest::newRow("a folder that does not exist")
+        << QStringList{u"--report-file"_s, u"none/r.txt"_s} << Article << 1
+        << u"citomat-cli: Cannot write none/r.txt: No such file or directory\n"_s << QByteArray();
+    QTest::newRow("a folder") << QStringList{u"--report-file"_s, u"folder"_s} << Article << 1
+                              << u"citomat-cli: Cannot write folder: it is a folder\n"_s
+                              << QByteArray();
+    QTest::newRow("a failed run leaves the old report")
+        << QStringList{u"--report"_s, u"json"_s, u"--report-file"_s, u"r.txt"_s}
+        << QByteArray("\0binary", 7) << 1 << u"binary"_s << QByteArray("old report");
+    QTest::newRow("the article's own file")
+        << QStringList{u"--report-file"_s, u"./in.wiki"_s} << Article << 2
+        << u"--report-file ./in.wiki names the article's file"_s << QByteArray();
+    QTest::newRow("no name") << QStringList{u"--report-file="_s} << Article << 2
+                             << u"--report-file needs a file name"_s << QByteArray();
+}
+
+void TestCliconvert::reportFile() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QByteArray, report);
+    QTemporaryDir Dir;
+    QVERIFY(QDir(Dir.path()).mkdir(u"folder"_s));
+    QVERIFY(WriteFile(Dir.filePath(u"in.wiki"_s), input));
+    // The file named in the arguments, whatever way they give it.
+    QString Name = args.last().section(u'=', 1);
+    if (Name.isEmpty())
+        Name = args.last();
+    const QString Report = Dir.path() + u'/' + Name;
+    if (report == "old report")
+        QVERIFY(WriteFile(Report, report));
+    const CliRun R = RunProcess(QStringList{u"--to"_s, u"fr"_s, u"-o"_s, u"out.wiki"_s} + args +
+                                    QStringList{u"in.wiki"_s},
+                                Dir.path());
+    QCOMPARE(R.Status, status);
+    QVERIFY2(err.isEmpty() ? R.Err.isEmpty() : R.Err.contains(err), qPrintable(R.Err));
+    // Nothing else beside the input and the folder: no temporary file left.
+    QStringList Expected{u"folder"_s, u"in.wiki"_s};
+    if (status == 0)
+        Expected.append(u"out.wiki"_s);
+    if (!report.isEmpty())
+        Expected.append(Name);
+    Expected.sort();
+    QCOMPARE(
+        QDir(Dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+        Expected);
+    QCOMPARE(ReadFile(Dir.filePath(u"in.wiki"_s)), input);
+    if (status == 0)
+        QCOMPARE(ReadFile(Dir.filePath(u"out.wiki"_s)), ArticleInFrench);
+    if (report == "json") {
+        QJsonParseError Parse;
+        const QJsonObject O = QJsonDocument::fromJson(ReadFile(Report), &Parse).object();
+        QCOMPARE(Parse.error, QJsonParseError::NoError);
+        QCOMPARE(O.value(u"kept"_s).toInt(), 1);
+    } else if (!report.isEmpty()) {
+        QCOMPARE(ReadFile(Report), report);
+    }
 }
 
 // Each input comes back in its own encoding; only the rewritten call changes.

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frames/BookFrame.h"
 
-#include "widgets/RequiredLineEdit.h"
-
 using namespace Qt::StringLiterals;
 
 BookFrame::BookFrame(QWidget* Parent) : JournalBookFrame(ckBook, Parent) {
@@ -23,14 +21,4 @@ BookFrame::BookFrame(QWidget* Parent) : JournalBookFrame(ckBook, Parent) {
                  {u"date"_s, u"month"_s, u"year"_s},
                  {u"isbn"_s, u"doi"_s},
                  {u"url"_s}});
-}
-
-void BookFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
-    JournalBookFrame::Setup(ARC, ASCL);
-    E_url->SetRequired(false);
-    E_title->SetRequired(true);
-}
-
-bool BookFrame::CreateRef(QString& S) {
-    return CreateRefChecked(S, {E_title});
 }

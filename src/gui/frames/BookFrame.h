@@ -10,8 +10,6 @@ class BookFrame : public JournalBookFrame {
 
 public:
     explicit BookFrame(QWidget* Parent = nullptr);
-    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
-    bool CreateRef(QString& S) override;
 
     QLabel* L_chapter;
     QLineEdit* E_chapter;

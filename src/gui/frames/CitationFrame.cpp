@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -27,6 +29,7 @@
 #include "citation/AuthorTable.h"
 #include "citation/AuthorsValid.h"
 #include "citation/ParamNames.h"
+#include "citation/RequiredFields.h"
 #include "frames/FieldCaptions.h"
 #include "import/CitationImport.h"
 #include "store/TemplateStore.h"
@@ -221,11 +224,17 @@ CitationFrame::~CitationFrame() {
         F.Box->disconnect(this);
 }
 
-QLineEdit* CitationFrame::AddField(const QString& Label, bool Required) {
+QLineEdit* CitationFrame::AddField(const QString& Label, bool CanBeRequired) {
     Field& F = FFields[Label];
     if (F.Box)
         return F.Box;
-    F.Box = Required ? new RequiredLineEdit(this) : new QLineEdit(this);
+    if (CanBeRequired) {
+        auto* Box = new RequiredLineEdit(this);
+        Box->SetRequired(IsRequiredLabel(FKind, Label));
+        F.Box = Box;
+    } else {
+        F.Box = new QLineEdit(this);
+    }
     F.Box->setObjectName(u"E_"_s + Label);
     F.Caption = new QLabel(FieldCaption(FKind, Label), this);
     F.Caption->setObjectName(u"L_"_s + Label);
@@ -270,6 +279,8 @@ void CitationFrame::WatchBox(const QString& Label, QLineEdit* Box) {
         CheckValue(Label);
         NoteEdit();
     });
+    // What the user changes is no longer what autofill found.
+    connect(Box, &QLineEdit::textEdited, this, [this, Label] { UnmarkFilled(FFields[Label]); });
     if (Label == u"doi"_s) {
         // More than one character at once is a paste (or a drop): tidied at
         // once; typed addresses when the user leaves the box.
@@ -624,6 +635,8 @@ void CitationFrame::EtAlFromValue() {
 void CitationFrame::LoadFromRecord() {
     if (!FRC)
         return;
+    for (Field& F : FFields)
+        UnmarkFilled(F);
     FLoading = true;
     const QStringList& Values = FRC->Values();
     const int N = FSCL ? qMin(int(Values.size()), FSCL->Count()) : 0;
@@ -724,6 +737,51 @@ void CitationFrame::Clear() {
     }
 }
 
+namespace {
+
+// A dot in the palette's highlight colour: drawn, so it needs no image format.
+QIcon FilledIcon(const QPalette& Pal) {
+    constexpr int Side = 16;
+    QPixmap Pixmap(Side, Side);
+    Pixmap.fill(Qt::transparent);
+    QPainter P(&Pixmap);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Pal.color(QPalette::Highlight));
+    P.drawEllipse(QRectF(4, 4, Side - 8, Side - 8));
+    return QIcon(Pixmap);
+}
+
+} // namespace
+
+void CitationFrame::MarkFilled(const QString& Label, const QString& Origin) {
+    const auto It = FFields.find(Label);
+    if (It == FFields.end() || !It->Box || It->Box->text().isEmpty())
+        return;
+    Field& F = *It;
+    if (!F.Filled) {
+        F.Filled = F.Box->addAction(FilledIcon(palette()), QLineEdit::LeadingPosition);
+        F.Filled->setObjectName(u"Filled_"_s + Label);
+    }
+    F.Filled->setToolTip(Origin.isEmpty() ? tr_("Filled by autofill")
+                                          : FormatS(tr_("Filled by autofill from %s"), {Origin}));
+    F.Filled->setVisible(true);
+}
+
+QStringList CitationFrame::FilledLabels() const {
+    QStringList Labels;
+    for (auto It = FFields.cbegin(); It != FFields.cend(); ++It)
+        if (It->Filled && It->Filled->isVisible())
+            Labels.append(It.key());
+    Labels.sort();
+    return Labels;
+}
+
+void CitationFrame::UnmarkFilled(Field& F) {
+    if (F.Filled)
+        F.Filled->setVisible(false);
+}
+
 QString CitationFrame::PreviewText() {
     TemplateStore* Store = TemplateStore::Instance();
     if (!Store || !FRC)
@@ -748,7 +806,7 @@ bool CitationFrame::AuthorsValid(const CitationRecord& LangRec) {
     return false;
 }
 
-bool CitationFrame::CreateRefChecked(QString& S, const QList<RequiredLineEdit*>& Required) {
+bool CitationFrame::CreateRef(QString& S) {
     TemplateStore* Store = TemplateStore::Instance();
     if (!Store || !FRC)
         return false;
@@ -756,8 +814,8 @@ bool CitationFrame::CreateRefChecked(QString& S, const QList<RequiredLineEdit*>&
         const CitationRecord& LangRec = Store->CurrentRec(FKind);
         if (!AuthorsValid(LangRec))
             return false;
-        for (RequiredLineEdit* E : Required)
-            if (!E->Valid())
+        for (const QString& Label : RequiredLabels(FKind))
+            if (auto* E = qobject_cast<RequiredLineEdit*>(FieldBox(Label)); E && !E->Valid())
                 return false;
         if (EditorGridView)
             EditorGridView->CommitEdit();

@@ -45,8 +45,11 @@ public:
     CiteKind Kind() const { return FKind; }
 
     // The citation text of the entry in the current language, in S; false (S
-    // unchanged) after a message when the entry is not complete.
-    virtual bool CreateRef(QString& S) = 0;
+    // unchanged) after a message when the entry is not complete: the author rows
+    // are checked, then each box the kind requires (RequiredLabels) in order, then
+    // the entry is rendered with the kind's record of the current language.
+    // Errors of the template set are shown, not thrown.
+    bool CreateRef(QString& S);
     // Binds the value record and the control list (both owned by the store) and
     // registers each box under its label. Called once, after construction and
     // before anything else.
@@ -56,6 +59,12 @@ public:
     void LoadFromRecord();
     // Empties the record, the boxes and the author grid (no rows at all).
     void Clear();
+    // Marks Label's box as filled by autofill, Origin saying from where; the
+    // mark goes when the user edits the box, clears the page or loads another
+    // entry. An empty box or a label without a box is not marked.
+    void MarkFilled(const QString& Label, const QString& Origin);
+    // The labels whose boxes carry the mark.
+    QStringList FilledLabels() const;
     // What CreateRef would give now, without its checks and messages; empty when
     // the current language cannot render the kind.
     QString PreviewText();
@@ -137,14 +146,10 @@ protected:
     // True when the author rows fit LangRec's limits; otherwise shows why and
     // leaves the failing row current in the grid.
     bool AuthorsValid(const CitationRecord& LangRec);
-    // The shared part of every CreateRef: the author rows, then each box of
-    // Required in order, then the rendering with Kind's record of the current
-    // language. Errors of the template set are shown, not thrown.
-    bool CreateRefChecked(QString& S, const QList<RequiredLineEdit*>& Required);
-
-    // A box for Label with its caption, named "E_" and "L_" + label. Required
-    // boxes get the required-entry colours.
-    QLineEdit* AddField(const QString& Label, bool Required = false);
+    // A box for Label with its caption, named "E_" and "L_" + label. A box that
+    // CanBeRequired shows the required-entry colours, and is required when the
+    // kind requires Label.
+    QLineEdit* AddField(const QString& Label, bool CanBeRequired = false);
     // A button after Label's box, in its row.
     void AddButtonAfter(const QString& Label, QWidget* Button);
     // A button that writes today's date, in the current edition's form, into Box.
@@ -164,8 +169,9 @@ private:
         QLabel* Caption = nullptr;
         QLineEdit* Box = nullptr;
         QWidget* Extra = nullptr;
-        QAction* Mark = nullptr; // the warning sign of a value that looks wrong
-        QString Tip;             // the box's own tooltip, without the warning
+        QAction* Mark = nullptr;   // the warning sign of a value that looks wrong
+        QAction* Filled = nullptr; // the sign of a value autofill put there
+        QString Tip;               // the box's own tooltip, without the warning
     };
     QLayout* NewFieldLine(const QStringList& Labels, bool FirstInColumn, QGridLayout* Grid,
                           int Row);
@@ -180,6 +186,7 @@ private:
     // A DOI pasted or left as a doi.org address becomes the DOI alone.
     void TidyDoi(QLineEdit* Box);
     void ReadMonthNames();
+    void UnmarkFilled(Field& F);
     void SetEtAl(bool On);
     void AddEditorGrid();
     // The editor rows into the record's editor fields, numbered from row 2 on,

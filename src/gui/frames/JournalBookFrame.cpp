@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frames/JournalBookFrame.h"
 
-#include "widgets/RequiredLineEdit.h"
-
 using namespace Qt::StringLiterals;
 
 JournalBookFrame::JournalBookFrame(CiteKind Kind, QWidget* Parent) : DatedFrame(Kind, Parent) {
@@ -11,5 +9,4 @@ JournalBookFrame::JournalBookFrame(CiteKind Kind, QWidget* Parent) : DatedFrame(
     L_publisher = FieldCaptionLabel(u"publisher"_s);
     E_volume = AddField(u"volume"_s);
     L_volume = FieldCaptionLabel(u"volume"_s);
-    E_url->SetRequired(false);
 }

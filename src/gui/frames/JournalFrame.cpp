@@ -26,14 +26,3 @@ JournalFrame::JournalFrame(QWidget* Parent) : JournalBookFrame(ckJournal, Parent
                  {u"doi"_s, u"pmid"_s},
                  {u"url"_s}});
 }
-
-void JournalFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
-    JournalBookFrame::Setup(ARC, ASCL);
-    E_url->SetRequired(false);
-    E_title->SetRequired(true);
-    E_journal->SetRequired(true);
-}
-
-bool JournalFrame::CreateRef(QString& S) {
-    return CreateRefChecked(S, {E_title, E_journal});
-}

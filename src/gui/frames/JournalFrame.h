@@ -10,8 +10,6 @@ class JournalFrame : public JournalBookFrame {
 
 public:
     explicit JournalFrame(QWidget* Parent = nullptr);
-    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
-    bool CreateRef(QString& S) override;
 
     QLabel* L_journal;
     RequiredLineEdit* E_journal;

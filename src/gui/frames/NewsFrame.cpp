@@ -4,8 +4,6 @@
 
 #include <QPushButton>
 
-#include "widgets/RequiredLineEdit.h"
-
 using namespace Qt::StringLiterals;
 
 NewsFrame::NewsFrame(QWidget* Parent) : CitationFrame(ckNews, Parent) {
@@ -20,7 +18,6 @@ NewsFrame::NewsFrame(QWidget* Parent) : CitationFrame(ckNews, Parent) {
     L_accessdate = FieldCaptionLabel(u"accessdate"_s);
     BB_AccessDate = NewDateButton("BB_AccessDate", E_accessdate);
     AddButtonAfter(u"accessdate"_s, BB_AccessDate);
-    E_url->SetRequired(false);
     BuildLayout({{u"url"_s},
                  {u"title"_s},
                  {u"authors"_s},
@@ -31,14 +28,4 @@ NewsFrame::NewsFrame(QWidget* Parent) : CitationFrame(ckNews, Parent) {
                  {u"page"_s, u"pages"_s, u"doi"_s},
                  {u"archiveurl"_s, u"archivedate"_s},
                  {u"language"_s}});
-}
-
-void NewsFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
-    CitationFrame::Setup(ARC, ASCL);
-    E_url->SetRequired(false);
-    E_title->SetRequired(true);
-}
-
-bool NewsFrame::CreateRef(QString& S) {
-    return CreateRefChecked(S, {E_title});
 }

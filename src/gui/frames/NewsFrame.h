@@ -11,8 +11,6 @@ class NewsFrame : public CitationFrame {
 
 public:
     explicit NewsFrame(QWidget* Parent = nullptr);
-    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
-    bool CreateRef(QString& S) override;
 
     QLabel* L_work;
     QLineEdit* E_work;

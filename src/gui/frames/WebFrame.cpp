@@ -4,8 +4,6 @@
 
 #include <QPushButton>
 
-#include "widgets/RequiredLineEdit.h"
-
 using namespace Qt::StringLiterals;
 
 WebFrame::WebFrame(QWidget* Parent) : DatedFrame(ckWeb, Parent) {
@@ -32,14 +30,4 @@ WebFrame::WebFrame(QWidget* Parent) : DatedFrame(ckWeb, Parent) {
                  {u"page"_s, u"pages"_s, u"doi"_s},
                  {u"archiveurl"_s, u"archivedate"_s},
                  {u"language"_s, u"quote"_s}});
-}
-
-void WebFrame::Setup(CitationRecord* ARC, FieldControls* ASCL) {
-    DatedFrame::Setup(ARC, ASCL);
-    E_url->SetRequired(true);
-    E_title->SetRequired(true);
-}
-
-bool WebFrame::CreateRef(QString& S) {
-    return CreateRefChecked(S, {E_url, E_title});
 }

@@ -11,8 +11,6 @@ class WebFrame : public DatedFrame {
 
 public:
     explicit WebFrame(QWidget* Parent = nullptr);
-    void Setup(CitationRecord* ARC, FieldControls* ASCL) override;
-    bool CreateRef(QString& S) override;
 
     QLabel* L_editor;
     QLineEdit* E_editor;

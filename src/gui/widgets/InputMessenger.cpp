@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "base/Translation.h"
+#include "citation/RequiredFields.h"
 #include "text/TextUtil.h"
 #include "widgets/MessageForm.h"
 
@@ -42,7 +43,7 @@ void InputMessenger::MessErrorAndTryFocus(const QString& Msg, QWidget* WC, const
 
 void InputMessenger::MessErrorAndTryFocusL(const QString& L, QWidget* WC, const QFont& F) {
     TryFocus(WC);
-    MessBoxError(FormatS(tr_("Input '%s' needs something written"), {StripAmpersands(L)}), F);
+    MessBoxError(NeedsSomethingWritten(StripAmpersands(L)), F);
 }
 
 void InputMessenger::MessBoxInfo(const QString& Msg, const QFont& F) {

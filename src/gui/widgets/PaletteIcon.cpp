@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/PaletteIcon.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
@@ -17,8 +19,7 @@ constexpr int DarkStroke = 128;
 
 class PaletteIconEngine : public QIconEngine {
 public:
-    explicit PaletteIconEngine(const QString& Name)
-        : FName(Name), FIcon(u":/icons/"_s + Name + u".svg"_s) {}
+    explicit PaletteIconEngine(const QString& Name) : FName(Name), FIcon(BitmapIcon(Name)) {}
 
     QIconEngine* clone() const override { return new PaletteIconEngine(FName); }
     QString key() const override { return u"PaletteIconEngine"_s; }
@@ -66,6 +67,23 @@ private:
 };
 
 } // namespace
+
+QIcon BitmapIcon(const QString& Name) {
+    QIcon Icon;
+    for (int Size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString File = u":/icons/png/%1-%2.png"_s.arg(Name).arg(Size);
+        if (!QFile::exists(File))
+            continue;
+        // Read as PNG by the toolkit's own reader: guessing the format would
+        // load and ask every image plugin first.
+        QImageReader Reader(File, "png");
+        Reader.setAutoDetectImageFormat(false);
+        const QImage Image = Reader.read();
+        if (!Image.isNull())
+            Icon.addPixmap(QPixmap::fromImage(Image));
+    }
+    return Icon;
+}
 
 bool IsDarkPalette(const QColor& Window) {
     return Window.lightness() < 128;

@@ -7,7 +7,11 @@
 #include <QImage>
 #include <QString>
 
-// The program's icon Name (":/icons/<Name>.svg") drawn for the palette in use: an
+// The program's icon Name from its bitmaps (":/icons/png/<Name>-<size>.png"),
+// every size there is.
+QIcon BitmapIcon(const QString& Name);
+
+// The program's icon Name drawn for the palette in use: an
 // icon drawn only in dark strokes (the letter-case and link tools) is drawn
 // light when the palette is dark, hues kept, so it stays readable on a dark
 // tool bar. Coloured icons with light parts of their own are drawn as they are.

@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,16 +31,20 @@
 #include "base/Platform.h"
 #include "base/Translation.h"
 #include "citation/RefTag.h"
+#include "citation/TemplateSet.h"
 #include "created/CreatedPage.h"
 #include "files/AppFolders.h"
 #include "files/SettingsFile.h"
 #include "frames/BookFrame.h"
+#include "frames/FieldCaptions.h"
 #include "frames/JournalFrame.h"
 #include "frames/NewsFrame.h"
 #include "frames/WebFrame.h"
 #include "import/CitationImport.h"
+#include "program/AutofillProcess.h"
 #include "store/TemplateStore.h"
 #include "text/TextUtil.h"
+#include "widgets/AutofillBar.h"
 #include "widgets/ControlLayout.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/MessageForm.h"
@@ -70,7 +76,8 @@ T* Named(T* W, const QString& Name) {
 
 } // namespace
 
-MainWindow::MainWindow(TemplateStore& Store, QWidget* Parent) : MenuWindow(Parent), FStore(Store) {
+MainWindow::MainWindow(TemplateStore& Store, QWidget* Parent)
+    : MenuWindow(Parent), FStore(Store), FAutofill(new AutofillProcess(this)) {
     // The window's object name, like the settings sections, stays what stored
     // settings files and scripts know it by.
     setObjectName(u"FCitomatic"_s);
@@ -106,6 +113,9 @@ void MainWindow::BuildControls() {
     auto* Column = new QVBoxLayout(Client);
     Column->setContentsMargins(0, 0, 0, 0);
     Column->setSpacing(0);
+
+    P_Autofill = Named(new AutofillBar(Client), u"P_Autofill"_s);
+    Column->addWidget(P_Autofill);
 
     Tabs = Named(new QTabWidget(Client), u"Tabs"_s);
     FrCiteWeb = Named(new WebFrame, u"FrCiteWeb"_s);
@@ -148,6 +158,7 @@ void MainWindow::BuildControls() {
     Keep.setRetainSizeWhenHidden(true);
     P_Top->setSizePolicy(Keep);
     P_Preview->setSizePolicy(Keep);
+    P_Autofill->setSizePolicy(Keep);
     Column->addWidget(P_Top);
     L_Language = Named(new QLabel(tr_("Language"), P_Top), u"L_Language"_s);
     CB_Language = Named(new QComboBox(P_Top), u"CB_Language"_s);
@@ -219,6 +230,9 @@ void MainWindow::BuildControls() {
     connect(B_Create, &QPushButton::clicked, this, &MainWindow::createCitation);
     connect(B_Clear, &QPushButton::clicked, this, &MainWindow::clearEntry);
     connect(B_Import, &QPushButton::clicked, this, &MainWindow::importCitation);
+    connect(P_Autofill, &AutofillBar::FillRequested, this, &MainWindow::fillFromIdentifier);
+    connect(P_Autofill, &AutofillBar::CancelRequested, this, &MainWindow::cancelAutofill);
+    connect(FAutofill, &AutofillProcess::Finished, this, &MainWindow::AutofillFinished);
     connect(B_WikiHelp, &QPushButton::clicked, this, &MainWindow::openWikiHelp);
     connect(MI_F_EditTemplate, &QAction::triggered, this, &MainWindow::editTemplateFile);
     connect(MI_F_ConvertArticle, &QAction::triggered, this, &MainWindow::openConvertDialog);
@@ -284,6 +298,7 @@ void MainWindow::AssignMnemonics() {
         AnyPage.ReserveAll(Own);
     }
     Window.ReserveAll(AnyPage);
+    Window.MarkWidgets(P_Autofill);
     Window.MarkWidgets(P_Top);
     Window.MarkWidgets(P_Preview);
 }
@@ -454,6 +469,7 @@ void MainWindow::activateTab() {
     const bool OnCreated = Tabs->currentIndex() == Tabs->indexOf(TS_Created);
     P_Top->setVisible(!OnCreated);
     P_Preview->setVisible(!OnCreated);
+    P_Autofill->setVisible(!OnCreated);
     // The next keystroke belongs to the page just chosen, never to a box of
     // the page before or to the tab bar.
     if (CitationFrame* Frame = ActiveFrame())
@@ -550,7 +566,12 @@ void MainWindow::importCitation() {
     const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
     if (!Data || !Data->hasText())
         return;
-    const QString Text = ToCrlf(Data->text());
+    const ImportResult R = ImportText(ToCrlf(Data->text()));
+    if (R.Matched && !R.NotFound.isEmpty())
+        MessWarningF(tr_("Not found:") + u"\r\n"_s + R.NotFoundText(), font(), true, true);
+}
+
+ImportResult MainWindow::ImportText(const QString& Text) {
     ValueRecords Values{}; // kinds without a form stay null
     for (int K = 0; K < FormKindCount; ++K)
         Values[K] = FStore.ValueRecord(CiteKind(K));
@@ -560,15 +581,67 @@ void MainWindow::importCitation() {
     if (R.HasName || R.Matched)
         E_Name->setText(R.RefName);
     if (!R.Matched)
-        return;
+        return R;
     {
         // Switching to the kind's tab is not a tab change by the user.
         const QSignalBlocker Block(Tabs);
         Tabs->setCurrentIndex(R.Kind);
     }
     Frs[R.Kind]->LoadFromRecord();
-    if (!R.NotFound.isEmpty())
-        MessWarningF(tr_("Not found:") + u"\r\n"_s + R.NotFoundText(), font(), true, true);
+    updatePreview();
+    return R;
+}
+
+void MainWindow::fillFromIdentifier(const QString& Text) {
+    const QStringList& Codes = FStore.Templates().LangCodes();
+    const int Lang = FStore.Lang();
+    if (Lang < 0 || Lang >= Codes.size()) {
+        P_Autofill->ShowStatus(TemplateSet::NoLanguageMessage(), true);
+        return;
+    }
+    P_Autofill->SetBusy(true);
+    FAutofill->Start(Text, Codes.at(Lang), FStore.TemplatesFile());
+}
+
+void MainWindow::cancelAutofill() {
+    FAutofill->Cancel();
+}
+
+void MainWindow::AutofillFinished(const AutofillReply& Reply) {
+    P_Autofill->SetBusy(false);
+    if (Reply.Result == AutofillReply::Cancelled) {
+        P_Autofill->ShowStatus(tr_("Autofill cancelled."), false);
+        return;
+    }
+    if (Reply.Result != AutofillReply::Filled) {
+        P_Autofill->ShowStatus(Reply.Message, true);
+        return;
+    }
+    const QString Citation = Reply.Record.value(u"citation"_s).toString();
+    const ImportResult R = ImportText(ToCrlf(Citation));
+    if (!R.Matched) {
+        P_Autofill->ShowStatus(tr_("The autofill tool gave an answer that cannot be read."), true);
+        return;
+    }
+    CitationFrame* Frame = Frs[R.Kind];
+    const QJsonObject Fields = Reply.Record.value(u"fields"_s).toObject();
+    const QJsonObject Origins = Reply.Record.value(u"origins"_s).toObject();
+    for (auto It = Fields.begin(); It != Fields.end(); ++It)
+        Frame->MarkFilled(It.key(), Origins.value(It.key()).toString());
+
+    // What the edition has no field for is listed with its value, so that
+    // nothing found is hidden from the user.
+    QStringList Unplaced;
+    for (const QJsonValue& Label : Reply.Record.value(u"unplaced"_s).toArray()) {
+        const QString L = Label.toString();
+        Unplaced.append(FieldCaption(R.Kind, L) + u": "_s + Fields.value(L).toString());
+    }
+    QString Source = Origins.value(u"title"_s).toString().section(u':', 0, 0).trimmed();
+    QString Status = Source.isEmpty() ? tr_("Filled.") : FormatS(tr_("Filled from %s."), {Source});
+    if (!Unplaced.isEmpty())
+        Status +=
+            u' ' + FormatS(tr_("This edition has no field for: %s"), {Unplaced.join(u"; "_s)});
+    P_Autofill->ShowStatus(Status, false);
 }
 
 void MainWindow::openWikiHelp() {

@@ -8,6 +8,10 @@
 #include "widgets/WindowPosition.h"
 #include "windows/MenuWindow.h"
 
+class AutofillBar;
+class AutofillProcess;
+struct AutofillReply;
+struct ImportResult;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -50,6 +54,7 @@ public:
     NewsFrame* FrCiteNew;
     CreatedPage* CreatedFrame;
 
+    AutofillBar* P_Autofill;
     QWidget* P_Top;
     QLabel* L_Language;
     QComboBox* CB_Language;
@@ -84,6 +89,9 @@ public slots:
     void createCitation();
     void clearEntry();
     void importCitation();
+    // Looks Text up (a DOI, ISBN, PubMed id or web address) in the background.
+    void fillFromIdentifier(const QString& Text);
+    void cancelAutofill();
     void openWikiHelp();
     void editTemplateFile();
     void openConvertDialog();
@@ -116,9 +124,14 @@ private:
     void AssignMnemonics();
     // Names and descriptions for screen readers where a control shows no text.
     void NameControls();
+    // Reads citation Text into its kind's page and shows that page; the
+    // reference name box takes the citation's name, or is emptied.
+    ImportResult ImportText(const QString& Text);
+    void AutofillFinished(const AutofillReply& Reply);
     // Presses Button when it can be pressed now (its page is shown).
     static void PressIfShown(QPushButton* Button);
 
     TemplateStore& FStore;
+    AutofillProcess* FAutofill;
     int FMoreGrowth = 0;
 };

@@ -1,0 +1,164 @@
+// Citomat - citation templates for Wikipedia editions.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's autofill box end to end: the real command-line tool fetches
+// from a local server that replays recorded answers of the services.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "created/CreatedPage.h"
+#include "frames/WebFrame.h"
+#include "store/TemplateStore.h"
+#include "support/FakePlatform.h"
+#include "support/RecordingMessageSink.h"
+#include "support/ReplayServer.h"
+#include "widgets/AutofillBar.h"
+#include "widgets/RequiredLineEdit.h"
+#include "windows/MainWindow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A new user of a portable copy in a temporary folder.
+struct TestUser {
+    QTemporaryDir Root;
+    FakePlatform P;
+    TestUser() {
+        const QString Exe = Root.filePath(u"citomat"_s);
+        QFile(Exe).open(QIODevice::WriteOnly);
+        QFile(Root.filePath(u"portable"_s)).open(QIODevice::WriteOnly);
+        P.Windows = false;
+        P.Exe = Exe;
+        P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
+    }
+};
+
+// Every service at Base, for the tool the window starts.
+void PointServicesAt(const QString& Base) {
+    for (const char* Name : {"CITOMAT_DOI_RESOLVER", "CITOMAT_CROSSREF_API",
+                             "CITOMAT_OPENLIBRARY_API", "CITOMAT_EUTILS_API"})
+        qputenv(Name, Base.toUtf8());
+}
+
+// An address where nothing answers: a port that was free a moment ago.
+QString ClosedAddress() {
+    QTcpServer Probe;
+    Probe.listen(QHostAddress::LocalHost);
+    return u"http://127.0.0.1:"_s + QString::number(Probe.serverPort());
+}
+
+// How long the tool may take: it starts, asks the local server and answers.
+constexpr int LookupMs = 30000;
+
+} // namespace
+
+class TestAutofillWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failuresAreSaidUnderTheBox_data();
+    void failuresAreSaidUnderTheBox();
+    void cancelAnswersAtOnce();
+    void returnInTheBoxFills();
+};
+
+void TestAutofillWindow::failuresAreSaidUnderTheBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("said"); // a part of the line under the box
+
+    QTest::newRow("offline") << u"10.1126/science.169.3946.635"_s << true << u"offline"_s;
+    QTest::newRow("not an identifier") << u"hello there"_s << false << QString();
+    QTest::newRow("ISBN with a wrong check digit") << u"978-0-316-03057-2"_s << false << u"ISBN"_s;
+}
+
+void TestAutofillWindow::failuresAreSaidUnderTheBox() {
+    QFETCH(QString, typed);
+    QFETCH(bool, offline);
+    QFETCH(QString, said);
+    TestUser User;
+    RecordingMessageSink Messages;
+    PointServicesAt(offline ? ClosedAddress() : u"http://127.0.0.1:9"_s);
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    const int Tab = Window.Tabs->currentIndex();
+
+    AutofillBar* Bar = Window.P_Autofill;
+    Bar->E_Autofill->setText(typed);
+    QTest::mouseClick(Bar->B_Fill, Qt::LeftButton);
+    QVERIFY(Bar->IsBusy());
+    QVERIFY(Bar->B_Cancel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!Bar->IsBusy(), LookupMs);
+
+    // Said in a line under the box, never in a box that must be closed.
+    QVERIFY(Bar->L_Status->isVisible());
+    QVERIFY2(!Bar->L_Status->text().isEmpty(), "no message");
+    if (!said.isEmpty())
+        QVERIFY2(Bar->L_Status->text().contains(said, Qt::CaseInsensitive),
+                 qPrintable(Bar->L_Status->text()));
+    QVERIFY(Messages.Entries.isEmpty());
+    // Nothing changed, and the window takes typing at once.
+    QCOMPARE(Window.Tabs->currentIndex(), Tab);
+    QVERIFY(Bar->B_Fill->isVisible());
+    QTest::keyClicks(Window.FrCiteWeb->E_title, u"Still mine"_s);
+    QCOMPARE(Window.FrCiteWeb->E_title->text(), u"Still mine"_s);
+}
+
+void TestAutofillWindow::cancelAnswersAtOnce() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    ReplayServer Server;
+    Server.ServeSilently("/slow-page");
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+
+    AutofillBar* Bar = Window.P_Autofill;
+    Bar->E_Autofill->setText(Server.Base() + u"/slow-page"_s);
+    QTest::mouseClick(Bar->B_Fill, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Server.Requests.isEmpty(), LookupMs); // the tool is waiting
+    QVERIFY(Bar->IsBusy());
+    QTest::mouseClick(Bar->B_Cancel, Qt::LeftButton);
+    // At once: no turn of the event loop, no waiting for the tool to end.
+    QVERIFY(!Bar->IsBusy());
+    QVERIFY(Bar->B_Fill->isVisible());
+    QVERIFY(!Bar->PB_Busy->isVisible());
+    QVERIFY(Bar->L_Status->text().contains(u"cancelled"_s));
+    QVERIFY(Messages.Entries.isEmpty());
+}
+
+void TestAutofillWindow::returnInTheBoxFills() {
+    TestUser User;
+    RecordingMessageSink Messages;
+    PointServicesAt(ClosedAddress());
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    AutofillBar* Bar = Window.P_Autofill;
+    Bar->E_Autofill->setFocus();
+    QTest::keyClicks(Bar->E_Autofill, u"10.1038/ng.3834"_s);
+    QTest::keyClick(Bar->E_Autofill, Qt::Key_Return);
+    // Return looked the identifier up; it did not press Create/copy.
+    QVERIFY(Bar->IsBusy());
+    QVERIFY(Window.CreatedFrame->Text().isEmpty());
+    QVERIFY(Messages.Entries.isEmpty());
+    QTest::keyClick(Bar->E_Autofill, Qt::Key_Escape);
+    QVERIFY(!Bar->IsBusy());
+}
+
+QTEST_MAIN(TestAutofillWindow)
+#include "tst_autofillwindow.moc"
