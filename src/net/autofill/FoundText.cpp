@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "autofill/HtmlEntities.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,7 +35,9 @@ QString Suffixed(QString Suffix) {
     return Suffix;
 }
 
-QString CollapseBlanks(QStringView Text) {
+// Runs of spaces, tabs and line breaks made one space; a no-break space in a
+// name (as some organisations' names have) stays.
+QString CollapseSpaces(QStringView Text) {
     QString Out;
     Out.reserve(Text.size());
     bool Blank = false;
@@ -63,49 +67,11 @@ QString StripTags(const QString& Text) {
 
 } // namespace
 
-QString DecodeCharacterReferences(QStringView Text) {
-    QString Out;
-    Out.reserve(Text.size());
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        const QChar C = Text.at(I);
-        const qsizetype End = C == u'&' ? Text.indexOf(u';', I) : -1;
-        if (End < 0 || End - I > 10) {
-            Out += C;
-            continue;
-        }
-        const QStringView Name = Text.sliced(I + 1, End - I - 1);
-        char32_t Code = 0;
-        if (Name.startsWith(u'#')) {
-            bool Ok = false;
-            const uint Value = Name.size() > 1 && (Name.at(1) == u'x' || Name.at(1) == u'X')
-                                   ? Name.sliced(2).toUInt(&Ok, 16)
-                                   : Name.sliced(1).toUInt(&Ok, 10);
-            if (Ok && Value > 0 && Value <= 0x10FFFF && (Value < 0xD800 || Value > 0xDFFF))
-                Code = Value;
-        } else {
-            static const std::pair<const char16_t*, char32_t> Named[] = {
-                {u"amp", U'&'},        {u"lt", U'<'},        {u"gt", U'>'},
-                {u"quot", U'"'},       {u"apos", U'\''},     {u"nbsp", U'\u00a0'},
-                {u"ndash", U'\u2013'}, {u"mdash", U'\u2014'}};
-            for (const auto& [Key, Value] : Named)
-                if (Name == QStringView(Key))
-                    Code = Value;
-        }
-        if (Code == 0) {
-            Out += C;
-            continue;
-        }
-        Out += QString::fromUcs4(&Code, 1);
-        I = End;
-    }
-    return Out;
-}
-
 QString CleanTitle(QStringView Raw) {
     // Each round removes the markup one level of escaping has shown.
     QString Text = Raw.toString();
     for (int Round = 0; Round < 3; ++Round) {
-        const QString Next = DecodeCharacterReferences(StripTags(Text));
+        const QString Next = DecodeHtmlEntities(StripTags(Text));
         if (Next == Text)
             break;
         Text = Next;
@@ -125,7 +91,7 @@ QString JoinSubtitle(const QString& Title, const QString& Subtitle) {
 }
 
 FoundName SplitDisplayName(QStringView Name) {
-    QStringList Words = CollapseBlanks(Name).split(u' ', Qt::SkipEmptyParts);
+    QStringList Words = CollapseSpaces(Name).split(u' ', Qt::SkipEmptyParts);
     FoundName N;
     QString Suffix;
     if (Words.size() > 2 && IsSuffix(Words.last()))
@@ -145,8 +111,8 @@ FoundName SplitDisplayName(QStringView Name) {
 FoundName NameFromParts(const QString& Family, const QString& Given, const QString& Particle,
                         const QString& Suffix) {
     FoundName N;
-    N.Last = CollapseBlanks(Particle.isEmpty() ? Family : Particle + u' ' + Family);
-    N.First = CollapseBlanks(Given);
+    N.Last = CollapseSpaces(Particle.isEmpty() ? Family : Particle + u' ' + Family);
+    N.First = CollapseSpaces(Given);
     if (!Suffix.trimmed().isEmpty())
         N.First += (N.First.isEmpty() ? QString() : u", "_s) + Suffix.trimmed();
     if (N.Last.isEmpty() && !N.First.isEmpty()) {

@@ -10,10 +10,6 @@
 
 #include "autofill/FoundCitation.h"
 
-// Text with its character references read: &amp; &lt; &gt; &quot; &apos;
-// &nbsp; and numeric references (&#233; &#xE9;). Others stay as written.
-QString DecodeCharacterReferences(QStringView Text);
-
 // A title as a citation writes it: markup tags removed with their text kept,
 // a footnote mark at the end (<sup>1</sup>, <sup>*</sup>) dropped with its
 // text, references read, also when the service escaped them twice
