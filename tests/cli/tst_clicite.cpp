@@ -84,6 +84,7 @@ private slots:
     void cite_data();
     void cite();
     void json();
+    void webPage();
     void statuses_data();
     void statuses();
     void settingsGiveAddressesAndContact();
@@ -184,6 +185,22 @@ void TestCliCite::json() {
              u"PubMed: fulljournalname"_s);
     QVERIFY(O.value(u"citation"_s).toString().startsWith(u"<ref>{{cite journal |title=Cdc42p"_s));
     QVERIFY(O.value(u"unplaced"_s).isArray());
+}
+
+// A web address is fetched from its own site and read as the window reads it.
+void TestCliCite::webPage() {
+    ReplayServer Server;
+    Server.ServeFile("/abs/1706.03762", Fixture(u"html/cit_arxiv.org_abs_1706.03762.html"_s));
+    const CiteRun R = Cite(
+        {u"--json"_s, u"--lang"_s, u"fr"_s, Server.Base() + u"/abs/1706.03762"_s}, Server.Base());
+    QCOMPARE(R.Err, QString());
+    QCOMPARE(R.Status, 0);
+    const QJsonObject O = QJsonDocument::fromJson(R.Out.toUtf8()).object();
+    QCOMPARE(O.value(u"fields"_s).toObject().value(u"title"_s).toString(),
+             u"Attention Is All You Need"_s);
+    QCOMPARE(O.value(u"authors"_s).toArray().size(), 8);
+    QVERIFY2(O.value(u"citation"_s).toString().contains(u"12 juin 2017"_s),
+             qPrintable(O.value(u"citation"_s).toString()));
 }
 
 void TestCliCite::statuses_data() {
