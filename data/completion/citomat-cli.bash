@@ -22,7 +22,7 @@ _citomat_cli() {
         case ${COMP_WORDS[i]} in
         --templates) ((i++)) ;;
         --) [[ -n $command ]] && ended=1 ;;
-        langs | render | import | translate | convert)
+        langs | render | import | translate | convert | cite)
             [[ -z $command ]] && command=${COMP_WORDS[i]}
             ;;
         esac
@@ -55,11 +55,12 @@ _citomat_cli() {
 
     local words
     case $command in
-    "") words="langs render import translate convert --templates --help --version --" ;;
+    "") words="langs render import translate convert cite --templates --help --version --" ;;
     render) words="--kind --lang --author --ref --no-check" ;;
     import) words="--lang --json" ;;
     translate) words="--to --ref --no-ref --no-comment" ;;
     convert) words="--to --lossy --report --report-file -o --output" ;;
+    cite) words="--lang --ref --json --templates" ;;
     *) words="" ;;
     esac
     # Every command has its own help and takes "--".

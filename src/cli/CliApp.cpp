@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "CiteCommand.h"
 #include "CommandLine.h"
 #include "CommandTable.h"
 #include "ConvertCommand.h"
@@ -56,6 +57,9 @@ QString UsageText() {
                "          [-o OUT] [--] [FILE]\n"
                "                               rewrite every citation of an article in the\n"
                "                               vocabulary of the language CODE, losing nothing\n"
+               "  cite [--lang CODE] [--ref [NAME]] [--json] [--] IDENTIFIER\n"
+               "                               look a DOI, ISBN, PubMed id or web address up and\n"
+               "                               print its citation in the language CODE\n"
                "\n"
                "Options:\n"
                "  --templates FILE   read the template file FILE instead of the user's own\n"
@@ -518,6 +522,16 @@ int Cli::Run(QStringList Args) {
             LoadTemplates();
             return RunConvertCommand(*Parsed, FSet, FIn, FOut, FErr);
         }
+        if (Command == u"cite"_s)
+            return RunCiteCommand(
+                *Parsed,
+                [this](const QString& File) -> const TemplateSet& {
+                    if (!File.isEmpty())
+                        FTemplatesFile = File;
+                    LoadTemplates();
+                    return FSet;
+                },
+                FOut, FErr);
         Fail(csUsage, FormatS(tr_("Unknown command %s"), {Command}));
     } catch (const CliFailure& F) {
         PrintErr(u"citomat-cli: "_s + F.Message + u'\n');

@@ -11,7 +11,7 @@ enum CliStatus {
     csOk = 0,
     csError = 1,   // the request could not be done (unknown language, bad authors, ...)
     csUsage = 2,   // the command line itself is wrong
-    csNoMatch = 3, // import found no citation it knows
+    csNoMatch = 3, // import found no citation it knows; cite found nothing
 };
 
 // Runs the command-line tool on Args (without the program name), reading UTF-8

@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 
 #include "CliApp.h"
+#include "autofill/Identifier.h"
 #include "base/Translation.h"
 #include "citation/CiteKind.h"
 #include "citation/RequiredFields.h"
@@ -21,6 +22,11 @@ const char* const RefHelp =
 
 bool IsPair(const QString& Argument) {
     return Argument.contains(u'=');
+}
+
+// An identifier autofill knows, rather than the name of a reference tag.
+bool IsIdentifier(const QString& Argument) {
+    return Identifier::Parse(Argument).Kind != Identifier::None;
 }
 
 // One line per kind of the window: the labels it requires.
@@ -151,6 +157,36 @@ QList<CliCommand> MakeCommands() {
            N_("the input cannot be read or is binary, or the article or the report cannot be "
               "written")},
           {csUsage, N_("the command line is wrong, an unknown language among them")}}},
+        {u"cite"_s,
+         u"[--lang CODE] [--ref [NAME]] [--json] [--templates FILE] [--] IDENTIFIER"_s,
+         N_("Look a DOI, an ISBN, a PubMed id or a web address up and print its citation in the "
+            "language edition CODE. Only the identifier is sent, to the service of its type (a "
+            "web address to its own site); the services' addresses are set in the settings "
+            "file's [Services] section or the CITOMAT_* variables."),
+         {{{u"--lang"_s},
+           OptionValue::Required,
+           u"CODE"_s,
+           N_("the language edition to write (default: en when the template file has it, else "
+              "the first)")},
+          {{u"--ref"_s}, OptionValue::Optional, u"NAME"_s, RefHelp},
+          {{u"--json"_s},
+           OptionValue::None,
+           QString(),
+           N_("print one JSON object: the record found, the citation and the labels the "
+              "edition has no parameter for; on failure, the outcome and the message")},
+          {{u"--templates"_s},
+           OptionValue::Required,
+           u"FILE"_s,
+           N_("read the template file FILE, as --templates before the command does")}},
+         u"IDENTIFIER"_s,
+         IsIdentifier,
+         nullptr,
+         {{csOk, N_("the citation was printed")},
+          {csError,
+           N_("the lookup failed: offline, no answer in time, an identifier that is not valid, "
+              "an answer that cannot be read, or an unknown language")},
+          {csUsage, WrongLine},
+          {csNoMatch, N_("nothing was found for the identifier")}}},
     };
 }
 

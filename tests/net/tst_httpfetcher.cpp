@@ -147,6 +147,20 @@ void TestHttpFetcher::serviceAddresses() {
     QCOMPARE(A.CrossrefApi, u"http://mirror.example/crossref"_s); // from the settings
     QCOMPARE(A.EutilsApi, u"https://eutils.ncbi.nlm.nih.gov"_s);  // not a web address
     QCOMPARE(A.OpenLibraryApi, u"https://openlibrary.org"_s);     // the default
+    QCOMPARE(A.Contact, QString());                               // none unless set
+
+    // The contact address: one e-mail address, from the settings or the
+    // environment; anything that could add a header or a parameter is ignored.
+    Ini.WriteString(u"Services"_s, u"Contact"_s, u" editor@example.org "_s);
+    QCOMPARE(ServiceAddresses::Read(&Ini).Contact, u"editor@example.org"_s);
+    for (const QString& Bad : {u"editor@example.org\r\nX-Evil: 1"_s, u"a b@example.org"_s,
+                               u"nobody"_s, u"a@b.org&tool=x"_s}) {
+        Ini.WriteString(u"Services"_s, u"Contact"_s, Bad);
+        QVERIFY2(ServiceAddresses::Read(&Ini).Contact.isEmpty(), qPrintable(Bad));
+    }
+    qputenv("CITOMAT_CONTACT", "other@example.org");
+    QCOMPARE(ServiceAddresses::Read(&Ini).Contact, u"other@example.org"_s);
+    qunsetenv("CITOMAT_CONTACT");
 }
 
 QTEST_GUILESS_MAIN(TestHttpFetcher)

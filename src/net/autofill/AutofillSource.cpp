@@ -5,7 +5,9 @@
 #include "http/HttpFetcher.h"
 
 AutofillSource::AutofillSource(const ServiceAddresses& Addresses, QObject* Parent)
-    : QObject(Parent), FAddresses(Addresses), FFetcher(new HttpFetcher(this)) {}
+    : QObject(Parent), FAddresses(Addresses), FFetcher(new HttpFetcher(this)) {
+    FFetcher->SetContact(Addresses.Contact);
+}
 
 AutofillSource::~AutofillSource() = default;
 

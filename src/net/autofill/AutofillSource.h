@@ -24,7 +24,9 @@ struct AutofillOutcome {
     };
     State Result = Failed;
     FoundCitation Citation;
-    QString Detail; // for the log and the command line's message, untranslated details
+    QString Detail;  // for the log and the command line's message, untranslated details
+    QString Service; // the host that was asked last ("doi.org"), for the messages
+    QString Problem; // for an identifier autofill cannot look up: why, translated
 };
 
 // One service that turns an identifier into a citation. Asynchronous: Start

@@ -33,6 +33,8 @@ struct FoundCitation {
     QList<std::pair<QString, QString>> Fields;
     QList<FoundName> Authors;
     QList<FoundName> Editors;
+    // The source ends its list of editors with "et al.": more editors than named.
+    bool EditorsEtAl = false;
     // Where each value came from, by label ("authors" and "editors" for the
     // names): the source and its own name for it, as "Crossref: container-title"
     // or "page: citation_title".
@@ -49,7 +51,8 @@ struct FoundCitation {
 
     // The record as the command line's --json gives it, and read back from it:
     // {"kind": "journal", "fields": {label: value, ...} in order, "authors":
-    // [{"last", "first"} or {"name"}], "editors": [...], "origins": {label: origin}}.
+    // [{"last", "first"} or {"name"}], "editors": [...], "origins": {label: origin}},
+    // "order": the labels in the order found, and "editors_et_al": true when set.
     QJsonObject ToJson() const;
     static FoundCitation FromJson(const QJsonObject& Object);
 };

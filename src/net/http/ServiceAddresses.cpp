@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "http/ServiceAddresses.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "files/UserIniFile.h"
@@ -27,6 +28,20 @@ void Override(QString& Address, const QString& Value) {
         Address = Base;
 }
 
+// Value as a contact address: one e-mail address, nothing that could end a
+// header line or a query parameter.
+QString ContactAddress(const QString& Value) {
+    static const QRegularExpression Address(
+        u"^[^\\s@;()<>\"&=#?%/\\\\]+@[^\\s@;()<>\"&=#?%/\\\\]+$"_s);
+    const QString Trimmed = Value.trimmed();
+    if (Trimmed.size() > 200 || !Address.match(Trimmed).hasMatch())
+        return {};
+    for (const QChar C : Trimmed)
+        if (C.unicode() < 0x21 || C.unicode() > 0x7e)
+            return {};
+    return Trimmed;
+}
+
 } // namespace
 
 ServiceAddresses ServiceAddresses::Read(const UserIniFile* Settings) {
@@ -48,5 +63,10 @@ ServiceAddresses ServiceAddresses::Read(const UserIniFile* Settings) {
                      Settings->ReadString(u"Services"_s, QString::fromLatin1(E.Key), QString()));
         Override(A.*E.Address, qEnvironmentVariable(E.Variable));
     }
+    if (Settings)
+        A.Contact = ContactAddress(Settings->ReadString(u"Services"_s, u"Contact"_s, QString()));
+    if (const QString Contact = ContactAddress(qEnvironmentVariable("CITOMAT_CONTACT"));
+        !Contact.isEmpty())
+        A.Contact = Contact;
     return A;
 }
