@@ -113,6 +113,8 @@ int RunCiteCommand(const CliArgs& Args,
             QJsonObject Object = Outcome.Citation.ToJson();
             Object[u"outcome"_s] = u"found"_s;
             Object[u"lang"_s] = Set.LangCodes().at(Lang);
+            if (!Outcome.Service.isEmpty())
+                Object[u"service"_s] = Outcome.Service;
             Object[u"citation"_s] = Citation;
             Object[u"unplaced"_s] = QJsonArray::fromStringList(Written.Unplaced);
             if (!Written.UnplacedAuthors.isEmpty())

@@ -13,7 +13,7 @@ struct AutofillReply {
     enum State { Filled, NotFound, Failed, Cancelled };
     State Result = Failed;
     // With Filled: the record as the command line gives it ("kind", "fields",
-    // "authors", "editors", "origins", "citation", "unplaced").
+    // "authors", "editors", "origins", "citation", "unplaced", "service").
     QJsonObject Record;
     // Otherwise: what happened, in a sentence for the user.
     QString Message;

@@ -571,23 +571,26 @@ void MainWindow::importCitation() {
         MessWarningF(tr_("Not found:") + u"\r\n"_s + R.NotFoundText(), font(), true, true);
 }
 
-ImportResult MainWindow::ImportText(const QString& Text) {
+ImportResult MainWindow::ImportText(const QString& Text, int OnlyKind) {
     ValueRecords Values{}; // kinds without a form stay null
     for (int K = 0; K < FormKindCount; ++K)
-        Values[K] = FStore.ValueRecord(CiteKind(K));
+        if (OnlyKind < 0 || K == OnlyKind)
+            Values[K] = FStore.ValueRecord(CiteKind(K));
     const ImportResult R = ImportCitation(FStore.Templates(), FStore.Lang(), Text, Values);
+    if (R.Matched) {
+        {
+            // Switching to the kind's tab is not a tab change by the user.
+            const QSignalBlocker Block(Tabs);
+            Tabs->setCurrentIndex(R.Kind);
+        }
+        // The boxes first: a change of the name updates the preview, which
+        // reads the boxes of the page shown back into its record.
+        Frs[R.Kind]->LoadFromRecord();
+    }
     // A citation without a name of its own must not go out under the name of
     // the one before: the wiki takes two sources under one name as an error.
     if (R.HasName || R.Matched)
         E_Name->setText(R.RefName);
-    if (!R.Matched)
-        return R;
-    {
-        // Switching to the kind's tab is not a tab change by the user.
-        const QSignalBlocker Block(Tabs);
-        Tabs->setCurrentIndex(R.Kind);
-    }
-    Frs[R.Kind]->LoadFromRecord();
     updatePreview();
     return R;
 }
@@ -618,7 +621,10 @@ void MainWindow::AutofillFinished(const AutofillReply& Reply) {
         return;
     }
     const QString Citation = Reply.Record.value(u"citation"_s).toString();
-    const ImportResult R = ImportText(ToCrlf(Citation));
+    // Read back as the kind that was found: an edition may write two kinds
+    // with one template (a news article and a journal article alike).
+    const int Kind = KindFromName(Reply.Record.value(u"kind"_s).toString());
+    const ImportResult R = ImportText(ToCrlf(Citation), Kind < FormKindCount ? Kind : -1);
     if (!R.Matched) {
         P_Autofill->ShowStatus(tr_("The autofill tool gave an answer that cannot be read."), true);
         return;
@@ -636,11 +642,19 @@ void MainWindow::AutofillFinished(const AutofillReply& Reply) {
         const QString L = Label.toString();
         Unplaced.append(FieldCaption(R.Kind, L) + u": "_s + Fields.value(L).toString());
     }
-    QString Source = Origins.value(u"title"_s).toString().section(u':', 0, 0).trimmed();
+    QStringList Names;
+    for (const char* Key : {"unplaced_authors", "unplaced_editors"})
+        for (const QJsonValue& Name : Reply.Record.value(QLatin1String(Key)).toArray())
+            Names.append(Name.toString());
+    // Named by the host that answered ("doi.org", the page's site).
+    const QString Source = Reply.Record.value(u"service"_s).toString();
     QString Status = Source.isEmpty() ? tr_("Filled.") : FormatS(tr_("Filled from %s."), {Source});
     if (!Unplaced.isEmpty())
         Status +=
             u' ' + FormatS(tr_("This edition has no field for: %s"), {Unplaced.join(u"; "_s)});
+    if (!Names.isEmpty())
+        Status +=
+            u' ' + FormatS(tr_("Names this edition has no place for: %s"), {Names.join(u"; "_s)});
     P_Autofill->ShowStatus(Status, false);
 }
 

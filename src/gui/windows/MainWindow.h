@@ -125,8 +125,9 @@ private:
     // Names and descriptions for screen readers where a control shows no text.
     void NameControls();
     // Reads citation Text into its kind's page and shows that page; the
-    // reference name box takes the citation's name, or is emptied.
-    ImportResult ImportText(const QString& Text);
+    // reference name box takes the citation's name, or is emptied. With
+    // OnlyKind, the text is read as that kind alone.
+    ImportResult ImportText(const QString& Text, int OnlyKind = -1);
     void AutofillFinished(const AutofillReply& Reply);
     // Presses Button when it can be pressed now (its page is shown).
     static void PressIfShown(QPushButton* Button);

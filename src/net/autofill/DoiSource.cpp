@@ -206,7 +206,9 @@ void DoiSource::OnResolver(const FetchResult& Result) {
         // A record without a title is an error message in JSON, not a work.
         const FoundCitation Found = FromRecord(Doc.object(), u"CSL-JSON"_s);
         if (Doc.isObject() && !FirstText(Doc.object().value(u"title"_s)).trimmed().isEmpty()) {
-            emit Finished(FoundOutcome(Found));
+            AutofillOutcome Outcome = FoundOutcome(Found);
+            Outcome.Service = Result.FinalUrl.host();
+            emit Finished(Outcome);
             return;
         }
     }
@@ -232,9 +234,11 @@ void DoiSource::OnCrossref(const FetchResult& Result) {
     if (Result.IsOk()) {
         const QJsonObject Message =
             QJsonDocument::fromJson(Result.Body).object().value(u"message"_s).toObject();
-        if (!Message.isEmpty())
-            emit Finished(FoundOutcome(FromRecord(Message, u"Crossref"_s)));
-        else
+        if (!Message.isEmpty()) {
+            AutofillOutcome Outcome = FoundOutcome(FromRecord(Message, u"Crossref"_s));
+            Outcome.Service = Result.FinalUrl.host();
+            emit Finished(Outcome);
+        } else
             emit Finished(UnreadableOutcome(Result));
         return;
     }

@@ -71,5 +71,6 @@ AutofillOutcome WebPageSource::OutcomeOf(const FetchResult& Result) {
         return Outcome;
     }
     Outcome.Result = AutofillOutcome::Found;
+    Outcome.Service = Result.FinalUrl.host();
     return Outcome;
 }

@@ -164,6 +164,8 @@ void TestAutofillWindow::fillsThePageOfTheKind() {
     QTRY_VERIFY_WITH_TIMEOUT(!Bar->IsBusy(), LookupMs);
 
     QVERIFY2(!Bar->L_Status->text().isEmpty(), "nothing said");
+    QVERIFY2(Bar->L_Status->text().startsWith(u"Filled from 127.0.0.1."_s),
+             qPrintable(Bar->L_Status->text()));
     QCOMPARE(Window.Tabs->currentIndex(), tab);
     CitationFrame* Frame = Window.Frs[tab];
     const QStringList Filled = Frame->FilledLabels();

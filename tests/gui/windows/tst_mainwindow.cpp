@@ -283,6 +283,16 @@ void TestMainwindow::importIntoItsTab() {
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
     QCOMPARE(Window.Tabs->currentIndex(), 2);
     QCOMPARE(Messages.Entries.size(), 1);
+
+    // A citation of the page already shown, whose name differs from the one
+    // in the box: every value reaches its box (the name's change once made
+    // the preview read the old boxes back over the values just read).
+    QGuiApplication::clipboard()->setText(u"{{cite book |title=Odyssey |publisher=P }}"_s);
+    QTest::mouseClick(Window.B_Import, Qt::LeftButton);
+    QCOMPARE(Window.E_Name->text(), QString());
+    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Odyssey"_s);
+    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_publisher"_s)->text(), u"P"_s);
+    QCOMPARE(Messages.Entries.size(), 1);
 }
 
 void TestMainwindow::settingsSurviveARestart() {
