@@ -12,8 +12,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -650,6 +648,9 @@ void CitationFrame::LoadFromRecord() {
             R->SetText(Values.at(I));
         else if (auto* E = qobject_cast<QLineEdit*>(C))
             E->setText(Values.at(I));
+        // A long value is shown from its beginning, as it reads.
+        if (auto* E = qobject_cast<QLineEdit*>(C))
+            E->setCursorPosition(0);
     }
     // What was being typed into a cell belongs to the rows being replaced.
     AuthorGridView->CancelEdit();
@@ -737,49 +738,37 @@ void CitationFrame::Clear() {
     }
 }
 
-namespace {
-
-// A dot in the palette's highlight colour: drawn, so it needs no image format.
-QIcon FilledIcon(const QPalette& Pal) {
-    constexpr int Side = 16;
-    QPixmap Pixmap(Side, Side);
-    Pixmap.fill(Qt::transparent);
-    QPainter P(&Pixmap);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.setPen(Qt::NoPen);
-    P.setBrush(Pal.color(QPalette::Highlight));
-    P.drawEllipse(QRectF(4, 4, Side - 8, Side - 8));
-    return QIcon(Pixmap);
-}
-
-} // namespace
-
 void CitationFrame::MarkFilled(const QString& Label, const QString& Origin) {
     const auto It = FFields.find(Label);
-    if (It == FFields.end() || !It->Box || It->Box->text().isEmpty())
+    if (It == FFields.end() || !It->Box || !It->Caption || It->Box->text().isEmpty())
         return;
     Field& F = *It;
-    if (!F.Filled) {
-        F.Filled = F.Box->addAction(FilledIcon(palette()), QLineEdit::LeadingPosition);
-        F.Filled->setObjectName(u"Filled_"_s + Label);
-    }
-    F.Filled->setToolTip(Origin.isEmpty() ? tr_("Filled by autofill")
-                                          : FormatS(tr_("Filled by autofill from %s"), {Origin}));
-    F.Filled->setVisible(true);
+    // The caption carries the mark: the box keeps all its width for the value
+    // (short boxes are as wide as their usual values).
+    if (!F.Filled)
+        F.CaptionTip = F.Caption->toolTip();
+    F.Filled = true;
+    const QColor Mark = palette().color(QPalette::Active, QPalette::Link);
+    F.Caption->setStyleSheet(u"color: %1"_s.arg(Mark.name()));
+    F.Caption->setToolTip(Origin.isEmpty() ? tr_("Filled by autofill")
+                                           : FormatS(tr_("Filled by autofill from %s"), {Origin}));
 }
 
 QStringList CitationFrame::FilledLabels() const {
     QStringList Labels;
     for (auto It = FFields.cbegin(); It != FFields.cend(); ++It)
-        if (It->Filled && It->Filled->isVisible())
+        if (It->Filled)
             Labels.append(It.key());
     Labels.sort();
     return Labels;
 }
 
 void CitationFrame::UnmarkFilled(Field& F) {
-    if (F.Filled)
-        F.Filled->setVisible(false);
+    if (!F.Filled)
+        return;
+    F.Filled = false;
+    F.Caption->setStyleSheet(QString());
+    F.Caption->setToolTip(F.CaptionTip);
 }
 
 QString CitationFrame::PreviewText() {

@@ -59,9 +59,10 @@ public:
     void LoadFromRecord();
     // Empties the record, the boxes and the author grid (no rows at all).
     void Clear();
-    // Marks Label's box as filled by autofill, Origin saying from where; the
-    // mark goes when the user edits the box, clears the page or loads another
-    // entry. An empty box or a label without a box is not marked.
+    // Marks Label's box as filled by autofill (its caption takes the link
+    // colour, its tooltip says from where, Origin); the mark goes when the
+    // user edits the box, clears the page or loads another entry. An empty box
+    // or a label without a box is not marked.
     void MarkFilled(const QString& Label, const QString& Origin);
     // The labels whose boxes carry the mark.
     QStringList FilledLabels() const;
@@ -170,7 +171,8 @@ private:
         QLineEdit* Box = nullptr;
         QWidget* Extra = nullptr;
         QAction* Mark = nullptr;   // the warning sign of a value that looks wrong
-        QAction* Filled = nullptr; // the sign of a value autofill put there
+        bool Filled = false; // autofill put the value there (the caption shows it)
+        QString CaptionTip;  // the caption's own tooltip, without the mark's
         QString Tip;               // the box's own tooltip, without the warning
     };
     QLayout* NewFieldLine(const QStringList& Labels, bool FirstInColumn, QGridLayout* Grid,

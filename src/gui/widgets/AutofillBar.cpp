@@ -94,13 +94,16 @@ void AutofillBar::ShowStatus(const QString& Text, bool Problem) {
 }
 
 void AutofillBar::PaintStatus() {
-    // A problem in the palette's own warning red, readable on light and dark.
-    QPalette Pal = palette();
-    if (FProblem) {
-        const bool Dark = Pal.color(QPalette::Window).lightness() < 128;
-        Pal.setColor(QPalette::WindowText, Dark ? QColor(255, 130, 110) : QColor(176, 0, 32));
+    // A problem in a warning red readable on the palette's window colour,
+    // light or dark. Set as the label's own style: a palette given to it is
+    // replaced when the desktop's palette reaches the window.
+    if (!FProblem) {
+        L_Status->setStyleSheet(QString());
+        return;
     }
-    L_Status->setPalette(Pal);
+    const bool Dark = palette().color(QPalette::Window).lightness() < 128;
+    const QColor Red = Dark ? QColor(255, 130, 110) : QColor(176, 0, 32);
+    L_Status->setStyleSheet(u"color: %1"_s.arg(Red.name()));
 }
 
 void AutofillBar::RequestFill() {

@@ -286,6 +286,8 @@ void MainWindow::AssignMnemonics() {
     MnemonicSet Window;
     Window.MarkMenuBar(MainMenu1);
     Window.MarkTabs(Tabs);
+    // The autofill box is reached from every page: its letter is the window's.
+    Window.MarkWidgets(P_Autofill);
     // One page is shown at a time: pages may share letters, never with the
     // window's own; the bar takes what no page uses where it can.
     MnemonicSet AnyPage;
@@ -298,7 +300,6 @@ void MainWindow::AssignMnemonics() {
         AnyPage.ReserveAll(Own);
     }
     Window.ReserveAll(AnyPage);
-    Window.MarkWidgets(P_Autofill);
     Window.MarkWidgets(P_Top);
     Window.MarkWidgets(P_Preview);
 }

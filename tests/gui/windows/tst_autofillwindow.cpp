@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -222,6 +223,15 @@ void TestAutofillWindow::failuresAreSaidUnderTheBox() {
     if (!said.isEmpty())
         QVERIFY2(Bar->L_Status->text().contains(said, Qt::CaseInsensitive),
                  qPrintable(Bar->L_Status->text()));
+    // In a colour that sets it apart as a problem.
+    const QImage Shown = Bar->L_Status->grab().toImage();
+    bool Red = false;
+    for (int Y = 0; Y < Shown.height() && !Red; ++Y)
+        for (int X = 0; X < Shown.width() && !Red; ++X) {
+            const QColor C = Shown.pixelColor(X, Y);
+            Red = C.red() > C.green() + 60 && C.red() > C.blue() + 60;
+        }
+    QVERIFY(Red);
     QVERIFY(Messages.Entries.isEmpty());
     // Nothing changed, and the window takes typing at once.
     QCOMPARE(Window.Tabs->currentIndex(), Tab);
