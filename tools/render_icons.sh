@@ -10,9 +10,10 @@ mkdir -p png
 for svg in *.svg; do
     name=${svg%.svg}
     # Tool and menu icons are drawn 16 px wide, twice that on a high-density
-    # screen; the program's own icon also serves the window list and task bar.
+    # screen; the program's own icon also serves the window list and task bar
+    # (menus and desktops take the scalable one installed with the program).
     sizes="16 24 32 48"
-    [ "$name" = citomat ] && sizes="16 24 32 48 64 128 256"
+    [ "$name" = citomat ] && sizes="16 24 32 48 64"
     for size in $sizes; do
         rsvg-convert -w "$size" -h "$size" "$svg" -o "png/$name-$size.png"
     done

@@ -86,15 +86,47 @@ QList<std::pair<QString, QStringList>> KeyLines(const QString& Text) {
     return Sections;
 }
 
+// The [Citomat] Version of an INI text as IniFile reads it (the first such
+// section and key, letter case ignored; 1 when missing or not a number), found
+// without parsing the whole file: start-up asks it of two large files.
+int FileVersion(QStringView Text) {
+    bool InSection = false;
+    for (qsizetype From = 0; From < Text.size();) {
+        // Lines end in LF, CR LF or CR alone, as IniFile reads them.
+        qsizetype To = From;
+        while (To < Text.size() && Text[To] != u'\n' && Text[To] != u'\r')
+            ++To;
+        QStringView Line = Text.mid(From, To - From).trimmed();
+        From = To + 1;
+        if (Line.startsWith(u'[') && Line.endsWith(u']')) {
+            if (InSection)
+                break;
+            InSection =
+                Line.mid(1, Line.size() - 2).trimmed().compare(u"Citomat"_s, Qt::CaseInsensitive) ==
+                0;
+            continue;
+        }
+        const qsizetype Eq = Line.indexOf(u'=');
+        if (!InSection || Eq <= 0 || Line.startsWith(u';'))
+            continue;
+        if (Line.left(Eq).trimmed().compare(u"Version"_s, Qt::CaseInsensitive) != 0)
+            continue;
+        bool Ok = false;
+        const int Value = Line.mid(Eq + 1).trimmed().toInt(&Ok);
+        return Ok ? Value : 1;
+    }
+    return 1;
+}
+
 } // namespace
 
 QString UpgradeTemplates(const QString& UserText, const QString& BuiltIn) {
+    const int Version = FileVersion(BuiltIn);
+    if (FileVersion(UserText) >= Version)
+        return UserText;
     IniFile User{QString()}, New{QString()};
     User.SetText(UserText);
     New.SetText(BuiltIn);
-    const int Version = New.ReadInteger(u"Citomat"_s, u"Version"_s, 1);
-    if (User.ReadInteger(u"Citomat"_s, u"Version"_s, 1) >= Version)
-        return UserText;
 
     SectionedText Out(UserText);
     // Languages the user's list lacks follow the user's own, in built-in order.

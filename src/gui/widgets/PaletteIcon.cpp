@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/PaletteIcon.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +19,86 @@ namespace {
 
 // Lightness (0-255) at or below which a stroke counts as dark.
 constexpr int DarkStroke = 128;
+
+// The sizes the icons are drawn in (tools/render_icons.sh).
+constexpr int BitmapSizes[] = {16, 24, 32, 48, 64};
+
+// An icon from its PNG files, each read when a size near it is first asked
+// for: start-up reads only the sizes it shows.
+class BitmapIconEngine : public QIconEngine {
+public:
+    explicit BitmapIconEngine(const QString& Name) : FName(Name) {
+        for (int Size : BitmapSizes)
+            if (QFile::exists(File(Size)))
+                FSizes.append(Size);
+    }
+
+    QIconEngine* clone() const override { return new BitmapIconEngine(FName); }
+    QString key() const override { return u"BitmapIconEngine"_s; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> Sizes;
+        for (int Size : FSizes)
+            Sizes.append(QSize(Size, Size));
+        return Sizes;
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override {
+        const int Side = qMin(Size.width(), Size.height());
+        return FSizes.isEmpty() ? QSize() : QSize(Side, Side);
+    }
+
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+        return scaledPixmap(Size, Mode, State, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State, qreal Scale) override {
+        if (FSizes.isEmpty() || Size.isEmpty())
+            return QPixmap();
+        // The smallest drawing at least as large as the pixels asked for,
+        // else the largest, scaled to them.
+        const int Pixels = qRound(qMin(Size.width(), Size.height()) * Scale);
+        int Chosen = FSizes.last();
+        for (int S : std::as_const(FSizes))
+            if (S >= Pixels) {
+                Chosen = S;
+                break;
+            }
+        const QString CacheKey =
+            u"bitmap-icon:%1:%2:%3:%4"_s.arg(FName).arg(Pixels).arg(int(Mode)).arg(Scale);
+        QPixmap Result;
+        if (QPixmapCache::find(CacheKey, &Result))
+            return Result;
+        // Read as PNG by the toolkit's own reader: guessing the format would
+        // load and ask every image plugin first.
+        QImageReader Reader(File(Chosen), "png");
+        Reader.setAutoDetectImageFormat(false);
+        QImage Image = Reader.read();
+        if (Image.isNull())
+            return QPixmap();
+        if (Chosen != Pixels)
+            Image = Image.scaled(Pixels, Pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        Result = QPixmap::fromImage(Image);
+        if (Mode == QIcon::Disabled) {
+            QStyleOption Option;
+            Option.palette = QGuiApplication::palette();
+            Result = QApplication::style()->generatedIconPixmap(Mode, Result, &Option);
+        }
+        Result.setDevicePixelRatio(Scale);
+        QPixmapCache::insert(CacheKey, Result);
+        return Result;
+    }
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode,
+               QIcon::State State) override {
+        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+        Painter->drawPixmap(Rect, scaledPixmap(Rect.size(), Mode, State, Scale));
+    }
+
+private:
+    QString File(int Size) const { return u":/icons/png/%1-%2.png"_s.arg(FName).arg(Size); }
+
+    QString FName;
+    QList<int> FSizes;
+};
 
 class PaletteIconEngine : public QIconEngine {
 public:
@@ -69,20 +152,7 @@ private:
 } // namespace
 
 QIcon BitmapIcon(const QString& Name) {
-    QIcon Icon;
-    for (int Size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString File = u":/icons/png/%1-%2.png"_s.arg(Name).arg(Size);
-        if (!QFile::exists(File))
-            continue;
-        // Read as PNG by the toolkit's own reader: guessing the format would
-        // load and ask every image plugin first.
-        QImageReader Reader(File, "png");
-        Reader.setAutoDetectImageFormat(false);
-        const QImage Image = Reader.read();
-        if (!Image.isNull())
-            Icon.addPixmap(QPixmap::fromImage(Image));
-    }
-    return Icon;
+    return QIcon(new BitmapIconEngine(Name));
 }
 
 bool IsDarkPalette(const QColor& Window) {
