@@ -170,10 +170,10 @@ private:
         QLabel* Caption = nullptr;
         QLineEdit* Box = nullptr;
         QWidget* Extra = nullptr;
-        QAction* Mark = nullptr;   // the warning sign of a value that looks wrong
-        bool Filled = false; // autofill put the value there (the caption shows it)
-        QString CaptionTip;  // the caption's own tooltip, without the mark's
-        QString Tip;               // the box's own tooltip, without the warning
+        QAction* Mark = nullptr; // the warning sign of a value that looks wrong
+        bool Filled = false;     // autofill put the value there (the caption shows it)
+        QString CaptionTip;      // the caption's own tooltip, without the mark's
+        QString Tip;             // the box's own tooltip, without the warning
     };
     QLayout* NewFieldLine(const QStringList& Labels, bool FirstInColumn, QGridLayout* Grid,
                           int Row);
