@@ -1,5 +1,5 @@
 #!/bin/sh
-# Start-up to first shown window, Citomat against a minimal Qt Widgets program,
+# Start-up to the first painted frame, Citomat against a bare window with a menu bar,
 # both with --quit-after-start, in one run: mean wall time over N starts and the
 # peak resident memory. Uses a fresh per-user folder so no user file is touched,
 # and a runtime folder of its own so that a copy the user runs cannot refuse it.
@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The user's files in folders of the run's own.
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 mkdir -m 700 "$WORK/run"
-export XDG_RUNTIME_DIR="$WORK/run"
+export XDG_RUNTIME_DIR="$WORK/run" TMPDIR="$WORK"
 
 measure() {
     total=0
