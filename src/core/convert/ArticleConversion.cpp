@@ -8,11 +8,13 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
@@ -110,13 +112,23 @@ class ArticleRun {
 public:
     using OutText = typename UnitTraits<Char>::OutText;
 
+    // Rewriters, when given, are kept from run to run, one for each thread.
     ArticleRun(const TemplateSet& Set, int Target, const ConvertOptions& Options, const Char* Data,
-               qsizetype Size, const QList<CitationCall>& Calls, ConvertReport& Report)
+               qsizetype Size, const QList<CitationCall>& Calls, ConvertReport& Report,
+               std::vector<std::unique_ptr<CallRewriter>>* Rewriters = nullptr)
         : FSet(Set), FTarget(Target), FLossy(Options.Lossy), FStopped(Options.Stopped), D(Data),
-          N(Size), FCalls(Calls), FReport(Report) {}
+          N(Size), FCalls(Calls), FReport(Report), FRewriters(Rewriters) {}
 
+    // The text is a stretch of a longer one, starting at Offset on line
+    // FirstLine: the report counts from the longer text's start.
+    void Place(qsizetype Offset, qsizetype FirstLine) {
+        FOffset = Offset;
+        FFirstLine = FirstLine;
+    }
     // False when Progress stopped the run or Sink failed.
     bool Run(const UnitSink<Char>& Sink, const ProgressFn& Progress);
+    // The line ends of the text, once it ran.
+    qsizetype LineEnds() const { return FLineEnds; }
 
 private:
     struct UnitOutput {
@@ -163,6 +175,10 @@ private:
     const qsizetype N;
     const QList<CitationCall>& FCalls;
     ConvertReport& FReport;
+    std::vector<std::unique_ptr<CallRewriter>>* const FRewriters;
+    qsizetype FOffset = 0;
+    qsizetype FFirstLine = 1;
+    qsizetype FLineEnds = 0;
     CitationResult* FResults = nullptr; // the report's entries, which threads fill by index
     std::vector<UnitOutput> FUnits;
     size_t FChunks = 0;
@@ -325,19 +341,30 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
 
     // The other threads start only when there is work to share.
     FSink = &Sink;
+    // Each thread's rewriter: the caller's, kept from run to run, or its own.
+    const auto Rewriter = [this](size_t T, std::unique_ptr<CallRewriter>& Own) -> CallRewriter& {
+        if (!FRewriters) {
+            Own = std::make_unique<CallRewriter>(FSet, FTarget, FLossy);
+            return *Own;
+        }
+        return *(*FRewriters)[T];
+    };
     const size_t Chunks = FChunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
     FChunkDone = std::make_unique<std::atomic<bool>[]>(Chunks);
     FChunkLines.assign(Chunks, 0);
     const size_t Helpers =
         std::min<size_t>(Chunks > 1 ? Chunks - 1 : 0,
                          std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    if (FRewriters)
+        while (FRewriters->size() < Helpers + 1)
+            FRewriters->push_back(std::make_unique<CallRewriter>(FSet, FTarget, FLossy));
     std::vector<std::thread> Threads;
     std::vector<std::exception_ptr> Errors(Helpers);
     for (size_t T = 0; T < Helpers; ++T) {
-        Threads.emplace_back([this, T, &Errors] {
+        Threads.emplace_back([this, T, &Errors, &Rewriter] {
             try {
-                CallRewriter Converter(FSet, FTarget, FLossy);
-                Work(Converter, nullptr);
+                std::unique_ptr<CallRewriter> Own;
+                Work(Rewriter(T + 1, Own), nullptr);
             } catch (...) {
                 Errors[T] = std::current_exception();
                 FStop = true;
@@ -346,8 +373,8 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     }
     std::exception_ptr Error;
     try {
-        CallRewriter Converter(FSet, FTarget, FLossy);
-        Work(Converter, &Progress);
+        std::unique_ptr<CallRewriter> Own;
+        Work(Rewriter(0, Own), &Progress);
     } catch (...) {
         Error = std::current_exception();
         FStop = true;
@@ -366,7 +393,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
         return false;
 
     // Each chunk numbered its lines from its own start.
-    qsizetype Base = 1;
+    qsizetype Base = FFirstLine;
     for (size_t Chunk = 0; Chunk < FChunks; ++Chunk) {
         const size_t First = Chunk * ChunkUnits;
         const size_t Last = std::min(FUnits.size(), First + ChunkUnits);
@@ -374,7 +401,10 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
             FResults[K].Line += int(Base);
         Base += FChunkLines[Chunk];
     }
+    FLineEnds = FChunks > 0 ? Base - FFirstLine : CountLines(D, 0, N);
     for (CitationResult& R : FReport.Citations) {
+        R.Start += FOffset;
+        R.End += FOffset;
         ++FReport.Found;
         switch (R.Outcome) {
         case CitationOutcome::Converted:
@@ -428,7 +458,204 @@ bool ConvertUnits(const TemplateSet& Set, int TargetLang, const Char* Data, qsiz
     return false;
 }
 
+// A stretch of an article read in pieces, with its calls found, waiting to be
+// converted.
+struct Stretch {
+    QByteArray Bytes;
+    qsizetype Offset = 0; // where it begins in the article
+    QList<CitationCall> Calls;
+};
+
+// Reads an article in pieces and finds the calls of each stretch on a thread
+// of its own, while the stretches before convert. A stretch ends after a line
+// end, where the finder, taking it alone, saw nothing open and no look ahead
+// reach its end: then the whole text would give the same calls there, and
+// none of them reaches into the next stretch. Where that fails (a brace or
+// tag left open), the stretch takes in more text and is looked at again once
+// it has doubled, so the finding stays in proportion to the input.
+class StretchReader {
+public:
+    StretchReader(const TemplateSet& Set, const Utf8Source& Source, const ConvertOptions& Options)
+        : FFinder(Set), FSource(Source), FStopped(Options.Stopped),
+          FPieceSize(Options.PieceSize > 0 ? Options.PieceSize : DefaultPiece) {
+        FThread = std::thread([this] { Read(); });
+    }
+    ~StretchReader() {
+        Stop();
+        FThread.join();
+    }
+
+    // The next stretch in the order of the text; false at the end, or when
+    // reading failed or stopped (see Failed).
+    bool Next(Stretch& S) {
+        std::unique_lock Lock(FMutex);
+        FChanged.wait(Lock, [this] { return !FReady.empty() || FEnded; });
+        if (FReady.empty())
+            return false;
+        S = std::move(FReady.front());
+        FReady.pop_front();
+        FChanged.notify_all();
+        return true;
+    }
+    // A stretch's bytes, converted and written, to be filled again.
+    void Recycle(QByteArray&& Bytes) {
+        std::lock_guard Lock(FMutex);
+        if (FSpare.size() < Waiting + 1)
+            FSpare.push_back(std::move(Bytes));
+    }
+    void Stop() {
+        std::lock_guard Lock(FMutex);
+        FStop = true;
+        FChanged.notify_all();
+    }
+    // Why the reading ended early: the source failed, or an error it threw.
+    bool Failed() const { return FFailed; }
+    std::exception_ptr Error() const { return FError; }
+
+private:
+    static constexpr qsizetype DefaultPiece = 4 * 1024 * 1024;
+    // Stretches found ahead of the conversion: enough to keep it busy, few
+    // enough to keep the memory small.
+    static constexpr size_t Waiting = 2;
+
+    void Read();
+    // Reads and finds up to the end; returns early when stopped or failed.
+    void ReadStretches();
+    bool Stopping() {
+        std::lock_guard Lock(FMutex);
+        return FStop || (FStopped && FStopped());
+    }
+    QByteArray Spare() {
+        std::lock_guard Lock(FMutex);
+        if (FSpare.empty())
+            return QByteArray();
+        QByteArray Bytes = std::move(FSpare.back());
+        FSpare.pop_back();
+        Bytes.truncate(0);
+        return Bytes;
+    }
+
+    const CitationFinder FFinder;
+    const Utf8Source& FSource;
+    const std::function<bool()>& FStopped;
+    const qsizetype FPieceSize;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::deque<Stretch> FReady;
+    std::vector<QByteArray> FSpare;
+    bool FEnded = false;
+    bool FStop = false;
+    bool FFailed = false;
+    std::exception_ptr FError;
+    std::thread FThread;
+};
+
+void StretchReader::Read() {
+    try {
+        ReadStretches();
+    } catch (...) {
+        FError = std::current_exception();
+    }
+    std::lock_guard Lock(FMutex);
+    FEnded = true;
+    FChanged.notify_all();
+}
+
+void StretchReader::ReadStretches() {
+    QByteArray Buffer = Spare();
+    qsizetype Offset = 0;
+    qsizetype Want = FPieceSize;
+    bool AtEnd = false;
+    for (;;) {
+        while (!AtEnd && Buffer.size() < Want) {
+            if (Stopping())
+                return;
+            // Reads of a useful size even when little is missing.
+            const qsizetype Room = std::max(Want - Buffer.size(), qsizetype(64 * 1024));
+            const qsizetype Have = Buffer.size();
+            if (Buffer.capacity() < Have + Room)
+                Buffer.reserve(Have + Room);
+            Buffer.resize(Have + Room);
+            const qsizetype Got = FSource(Buffer.data() + Have, Room);
+            if (Got < 0) {
+                FFailed = true;
+                return;
+            }
+            Buffer.resize(Have + Got);
+            AtEnd = Got == 0;
+        }
+        if (Buffer.isEmpty())
+            break;
+        qsizetype Split = Buffer.size();
+        if (!AtEnd) {
+            const qsizetype Last = QByteArrayView(Buffer).lastIndexOf('\n');
+            if (Last >= 0)
+                Split = Last + 1;
+        }
+        Stretch S;
+        bool Closed = true;
+        FFinder.FindPart(QByteArrayView(Buffer).first(Split), S.Calls, Closed);
+        if (!Closed && !AtEnd) {
+            Want = 2 * Buffer.size();
+            continue;
+        }
+        QByteArray Rest = Spare();
+        Rest.append(QByteArrayView(Buffer).sliced(Split));
+        Buffer.truncate(Split);
+        S.Bytes = std::move(Buffer);
+        S.Offset = Offset;
+        Offset += Split;
+        Buffer = std::move(Rest);
+        Want = FPieceSize;
+        std::unique_lock Lock(FMutex);
+        FChanged.wait(Lock, [this] { return FReady.size() < Waiting || FStop; });
+        if (FStop)
+            return;
+        FReady.push_back(std::move(S));
+        FChanged.notify_all();
+    }
+}
+
 } // namespace
+
+bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source& Source,
+                       const ConvertOptions& Options, const Utf8Sink& Sink,
+                       const ReportPartSink& Parts, ConvertReport& Totals, qsizetype Expected,
+                       const ProgressFn& Progress) {
+    Set.Rec(ckWeb, TargetLang); // throws for a language the set does not have
+    Totals = ConvertReport();
+    const UnitSink<char> Pieces = [&Sink](const char* Data, qsizetype Size) {
+        return Size == 0 || Sink(QByteArrayView(Data, Size));
+    };
+    std::vector<std::unique_ptr<CallRewriter>> Rewriters;
+    StretchReader Reader(Set, Source, Options);
+    qsizetype Line = 1, Done = 0;
+    Stretch S;
+    while (Reader.Next(S)) {
+        ConvertReport Part;
+        ArticleRun<char> Run(Set, TargetLang, Options, S.Bytes.constData(), S.Bytes.size(),
+                             S.Calls, Part, &Rewriters);
+        Run.Place(S.Offset, Line);
+        if (!Run.Run(Pieces, ProgressFn()))
+            return false;
+        Line += Run.LineEnds();
+        Totals.Found += Part.Found;
+        Totals.Converted += Part.Converted;
+        Totals.Kept += Part.Kept;
+        Totals.Lossy += Part.Lossy;
+        Done += S.Bytes.size();
+        Reader.Recycle(std::move(S.Bytes));
+        if (Parts && !Parts(Part))
+            return false;
+        if (Progress && !Progress(Expected > Done ? Done * 1000 / Expected : 999, 1000))
+            return false;
+    }
+    if (Reader.Error())
+        std::rethrow_exception(Reader.Error());
+    if (Reader.Failed() || (Options.Stopped && Options.Stopped()))
+        return false;
+    return !Progress || Progress(1000, 1000);
+}
 
 ConvertResult ConvertArticle(const TemplateSet& Set, int TargetLang, const QString& Text,
                              const ConvertOptions& Options, const ProgressFn& Progress) {

@@ -170,6 +170,10 @@ public:
     bool Run(QList<CitationCall>& Calls, const ProgressFn& Progress);
     // Code units read besides the walk itself, each time they are read.
     qsizetype Reads() const { return FReads; }
+    // Whether the walk ended with nothing open and never looked for anything
+    // it did not find before the end: the text after it cannot change what
+    // was found, so a longer text starting the same finds the same calls in it.
+    bool Closed() const { return !FSawEnd && FStack.empty(); }
 
 private:
     enum PieceKind : char { pkBrace, pkLink, pkGroup };
@@ -189,11 +193,13 @@ private:
         qsizetype J = I;
         while (J < Stop && Unit(D[J]) == C)
             ++J;
+        if (J == N)
+            FSawEnd = true;
         FReads += J - I;
         return J - I;
     }
     qsizetype FindUnit(unsigned C, qsizetype From);
-    bool MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const;
+    bool MatchNoCase(qsizetype At, const char* Word, qsizetype Length);
 
     qsizetype Open(qsizetype I, PieceKind Kind, unsigned C);
     qsizetype CloseBraces(qsizetype I);
@@ -213,35 +219,45 @@ private:
     SearchCache FCommentCache, FGtCache, FTagCache[TagCount];
     QList<CitationCall>* FCalls = nullptr;
     qsizetype FReads = 0;
+    bool FSawEnd = false; // a look ahead ran into the end of the text
 };
 
 template <>
 qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) {
-    if (From >= N)
+    if (From >= N) {
+        FSawEnd = true;
         return -1;
+    }
     const void* P = std::memchr(D + From, int(C), size_t(N - From));
     const qsizetype At = P ? static_cast<const char*>(P) - D : -1;
+    FSawEnd = FSawEnd || At < 0;
     FReads += (At < 0 ? N : At + 1) - From;
     return At;
 }
 
 template <>
 qsizetype BraceScanner<char16_t>::FindUnit(unsigned C, qsizetype From) {
-    if (From >= N)
+    if (From >= N) {
+        FSawEnd = true;
         return -1;
+    }
     const qsizetype Found = QStringView(D + From, N - From).indexOf(QChar(char16_t(C)));
     const qsizetype At = Found < 0 ? -1 : From + Found;
+    FSawEnd = FSawEnd || At < 0;
     FReads += (At < 0 ? N : At + 1) - From;
     return At;
 }
 
 template <typename Char>
-bool BraceScanner<Char>::MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const {
-    if (At + Length > N)
-        return false;
-    for (qsizetype K = 0; K < Length; ++K)
+bool BraceScanner<Char>::MatchNoCase(qsizetype At, const char* Word, qsizetype Length) {
+    for (qsizetype K = 0; K < Length; ++K) {
+        if (At + K >= N) {
+            FSawEnd = true; // the word might go on after the end
+            return false;
+        }
         if (AsciiLower(Unit(D[At + K])) != unsigned(Word[K]))
             return false;
+    }
     return true;
 }
 
@@ -370,6 +386,8 @@ qsizetype BraceScanner<Char>::CloseTag(int T, qsizetype From, qsizetype& CloseEn
             qsizetype Q = P + 2 + Tag.Length;
             while (Q < N && IsTagSpace(Unit(D[Q])))
                 ++Q;
+            if (Q >= N)
+                FSawEnd = true;
             if (Q < N && Unit(D[Q]) == '>') {
                 Cache.At = P;
                 Cache.End = Q + 1;
@@ -394,7 +412,9 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
         FLimits.pop_back();
         return End;
     }
-    if (I + 3 < N && Unit(D[I + 1]) == '!' && Unit(D[I + 2]) == '-' && Unit(D[I + 3]) == '-')
+    if (I + 3 >= N)
+        FSawEnd = true;
+    else if (Unit(D[I + 1]) == '!' && Unit(D[I + 2]) == '-' && Unit(D[I + 3]) == '-')
         return CommentEnd(I + 4);
 
     for (int T = 0; T < TagCount; ++T) {
@@ -402,9 +422,13 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
         if (!MatchNoCase(I + 1, Tag.Name, Tag.Length))
             continue;
         const qsizetype After = I + 1 + Tag.Length;
-        if (After >= N)
+        if (After >= N) {
+            FSawEnd = true;
             return I + 1;
+        }
         const unsigned C = Unit(D[After]);
+        if (C == '/' && After + 1 >= N)
+            FSawEnd = true;
         if (!(IsTagSpace(C) || C == '>' ||
               (C == '/' && After + 1 < N && Unit(D[After + 1]) == '>')))
             continue; // a longer name, such as "<references" against "ref"
@@ -572,6 +596,14 @@ bool CitationFinder::Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
     if (Reads)
         *Reads = Scanner.Reads();
     return Done;
+}
+
+void CitationFinder::FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls,
+                              bool& Closed) const {
+    Calls.clear();
+    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this);
+    Scanner.Run(Calls, {});
+    Closed = Scanner.Closed();
 }
 
 QList<CitationCall> CitationFinder::Find(QStringView Text) const {

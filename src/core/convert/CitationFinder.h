@@ -57,6 +57,13 @@ public:
     bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls, const ProgressFn& Progress = {},
               qsizetype* Reads = nullptr) const;
 
+    // The same on the first part of a longer text, for a text read in pieces.
+    // Closed tells whether the calls found are the ones the whole text has in
+    // that part, whatever follows: nothing opened in the part reaches past it,
+    // and no look ahead for a closing brace, tag or comment end met its end.
+    // A part that is not closed is to be found again with more text after it.
+    void FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls, bool& Closed) const;
+
     // Convenience forms without progress.
     QList<CitationCall> Find(QStringView Text) const;
     QList<CitationCall> Find(QByteArrayView Utf8) const;
