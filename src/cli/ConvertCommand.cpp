@@ -629,7 +629,7 @@ void Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
         // of thousands.
         constexpr qsizetype Block = 1024 * 1024;
         // Output held while the check is still going, at most.
-        constexpr qsizetype HeldBeforeCheck = 32 * 1024 * 1024;
+        constexpr qsizetype HeldBeforeCheck = 8 * 1024 * 1024;
         QByteArray Pending;
         Pending.reserve(Block);
         Pending.append(Head.first(Skip));

@@ -467,12 +467,13 @@ struct Stretch {
 };
 
 // Reads an article in pieces and finds the calls of each stretch on a thread
-// of its own, while the stretches before convert. A stretch ends after a line
-// end, where the finder, taking it alone, saw nothing open and no look ahead
-// reach its end: then the whole text would give the same calls there, and
-// none of them reaches into the next stretch. Where that fails (a brace or
-// tag left open), the stretch takes in more text and is looked at again once
-// it has doubled, so the finding stays in proportion to the input.
+// of its own, while the stretches before convert. A stretch ends where the
+// finder, taking the text read so far alone, saw nothing open and no look
+// ahead reach its end (see CitationFinder::FindPart), at a line end where it
+// can: the whole text has the same calls there, and none of them reaches into
+// the next stretch. What is not settled yet (a brace or tag left open) is
+// looked at again with more text after it; a look that settles little doubles
+// the text first, so the finding stays in proportion to the input.
 class StretchReader {
 public:
     StretchReader(const TemplateSet& Set, const Utf8Source& Source, const ConvertOptions& Options)
@@ -513,7 +514,7 @@ public:
     std::exception_ptr Error() const { return FError; }
 
 private:
-    static constexpr qsizetype DefaultPiece = 4 * 1024 * 1024;
+    static constexpr qsizetype DefaultPiece = 2 * 1024 * 1024;
     // Stretches found ahead of the conversion: enough to keep it busy, few
     // enough to keep the memory small.
     static constexpr size_t Waiting = 2;
@@ -593,11 +594,16 @@ void StretchReader::ReadStretches() {
                 Split = Last + 1;
         }
         Stretch S;
-        bool Closed = true;
-        FFinder.FindPart(QByteArrayView(Buffer).first(Split), S.Calls, Closed);
-        if (!Closed && !AtEnd) {
-            Want = 2 * Buffer.size();
-            continue;
+        if (AtEnd) {
+            FFinder.Find(QByteArrayView(Buffer), S.Calls);
+        } else {
+            Split = FFinder.FindPart(QByteArrayView(Buffer).first(Split), S.Calls);
+            // Little settled: more text first, so that each look at a stretch
+            // either passes on a good part of it or doubles it.
+            if (Split < Buffer.size() / 4) {
+                Want = 2 * Buffer.size();
+                continue;
+            }
         }
         QByteArray Rest = Spare();
         Rest.append(QByteArrayView(Buffer).sliced(Split));

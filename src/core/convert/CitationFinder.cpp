@@ -170,10 +170,16 @@ public:
     bool Run(QList<CitationCall>& Calls, const ProgressFn& Progress);
     // Code units read besides the walk itself, each time they are read.
     qsizetype Reads() const { return FReads; }
-    // Whether the walk ended with nothing open and never looked for anything
-    // it did not find before the end: the text after it cannot change what
-    // was found, so a longer text starting the same finds the same calls in it.
-    bool Closed() const { return !FSawEnd && FStack.empty(); }
+    // How much of the text is settled once the walk ran: the calls up to there
+    // and the walk's state there (nothing open) are the same whatever text
+    // follows. The whole text, unless something is still open at its end or a
+    // look ahead for a closing brace, tag or comment end ran into its end: then
+    // up to the last point before that where nothing was open.
+    qsizetype Settled() const {
+        if (FSawEnd)
+            return FSettled;
+        return FStack.empty() ? N : FLastEmpty;
+    }
 
 private:
     enum PieceKind : char { pkBrace, pkLink, pkGroup };
@@ -194,7 +200,7 @@ private:
         while (J < Stop && Unit(D[J]) == C)
             ++J;
         if (J == N)
-            FSawEnd = true;
+            SawEnd();
         FReads += J - I;
         return J - I;
     }
@@ -219,18 +225,28 @@ private:
     SearchCache FCommentCache, FGtCache, FTagCache[TagCount];
     QList<CitationCall>* FCalls = nullptr;
     qsizetype FReads = 0;
-    bool FSawEnd = false; // a look ahead ran into the end of the text
+    // A look ahead ran into the end of the text: what the walk decided from
+    // FSettled on may change with more text.
+    void SawEnd() {
+        if (!FSawEnd)
+            FSettled = FLastEmpty;
+        FSawEnd = true;
+    }
+    bool FSawEnd = false;
+    qsizetype FSettled = 0;
+    qsizetype FLastEmpty = 0; // the last place of the walk with nothing open
 };
 
 template <>
 qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) {
     if (From >= N) {
-        FSawEnd = true;
+        SawEnd();
         return -1;
     }
     const void* P = std::memchr(D + From, int(C), size_t(N - From));
     const qsizetype At = P ? static_cast<const char*>(P) - D : -1;
-    FSawEnd = FSawEnd || At < 0;
+    if (At < 0)
+        SawEnd();
     FReads += (At < 0 ? N : At + 1) - From;
     return At;
 }
@@ -238,12 +254,13 @@ qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) {
 template <>
 qsizetype BraceScanner<char16_t>::FindUnit(unsigned C, qsizetype From) {
     if (From >= N) {
-        FSawEnd = true;
+        SawEnd();
         return -1;
     }
     const qsizetype Found = QStringView(D + From, N - From).indexOf(QChar(char16_t(C)));
     const qsizetype At = Found < 0 ? -1 : From + Found;
-    FSawEnd = FSawEnd || At < 0;
+    if (At < 0)
+        SawEnd();
     FReads += (At < 0 ? N : At + 1) - From;
     return At;
 }
@@ -252,7 +269,7 @@ template <typename Char>
 bool BraceScanner<Char>::MatchNoCase(qsizetype At, const char* Word, qsizetype Length) {
     for (qsizetype K = 0; K < Length; ++K) {
         if (At + K >= N) {
-            FSawEnd = true; // the word might go on after the end
+            SawEnd(); // the word might go on after the end
             return false;
         }
         if (AsciiLower(Unit(D[At + K])) != unsigned(Word[K]))
@@ -270,6 +287,8 @@ bool BraceScanner<Char>::Run(QList<CitationCall>& Calls, const ProgressFn& Progr
         I = SkipPlain(D + I, D + N) - D;
         if (I >= N)
             break;
+        if (FStack.empty())
+            FLastEmpty = I;
         if (I >= NextReport) {
             if (Progress && !Progress(I, N))
                 return false;
@@ -387,7 +406,7 @@ qsizetype BraceScanner<Char>::CloseTag(int T, qsizetype From, qsizetype& CloseEn
             while (Q < N && IsTagSpace(Unit(D[Q])))
                 ++Q;
             if (Q >= N)
-                FSawEnd = true;
+                SawEnd();
             if (Q < N && Unit(D[Q]) == '>') {
                 Cache.At = P;
                 Cache.End = Q + 1;
@@ -413,7 +432,7 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
         return End;
     }
     if (I + 3 >= N)
-        FSawEnd = true;
+        SawEnd();
     else if (Unit(D[I + 1]) == '!' && Unit(D[I + 2]) == '-' && Unit(D[I + 3]) == '-')
         return CommentEnd(I + 4);
 
@@ -423,12 +442,12 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
             continue;
         const qsizetype After = I + 1 + Tag.Length;
         if (After >= N) {
-            FSawEnd = true;
+            SawEnd();
             return I + 1;
         }
         const unsigned C = Unit(D[After]);
         if (C == '/' && After + 1 >= N)
-            FSawEnd = true;
+            SawEnd();
         if (!(IsTagSpace(C) || C == '>' ||
               (C == '/' && After + 1 < N && Unit(D[After + 1]) == '>')))
             continue; // a longer name, such as "<references" against "ref"
@@ -578,6 +597,17 @@ bool CitationFinder::IsPlainCiteName(QStringView Name) const {
     return false;
 }
 
+qsizetype CitationFinder::FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls) const {
+    Calls.clear();
+    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this);
+    Scanner.Run(Calls, {});
+    const qsizetype Settled = Scanner.Settled();
+    // Sorted by start: the calls of the settled part come first.
+    while (!Calls.isEmpty() && Calls.constLast().Start >= Settled)
+        Calls.removeLast();
+    return Settled;
+}
+
 bool CitationFinder::Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress,
                           qsizetype* Reads) const {
     Calls.clear();
@@ -596,14 +626,6 @@ bool CitationFinder::Find(QByteArrayView Utf8, QList<CitationCall>& Calls,
     if (Reads)
         *Reads = Scanner.Reads();
     return Done;
-}
-
-void CitationFinder::FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls,
-                              bool& Closed) const {
-    Calls.clear();
-    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this);
-    Scanner.Run(Calls, {});
-    Closed = Scanner.Closed();
 }
 
 QList<CitationCall> CitationFinder::Find(QStringView Text) const {

@@ -58,11 +58,13 @@ public:
               qsizetype* Reads = nullptr) const;
 
     // The same on the first part of a longer text, for a text read in pieces.
-    // Closed tells whether the calls found are the ones the whole text has in
-    // that part, whatever follows: nothing opened in the part reaches past it,
-    // and no look ahead for a closing brace, tag or comment end met its end.
-    // A part that is not closed is to be found again with more text after it.
-    void FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls, bool& Closed) const;
+    // Returns how much of the part is settled: up to there, the calls found
+    // (Calls holds only those) and the state of the walk (nothing open) are
+    // those of the whole text, whatever follows. That is the whole part unless
+    // something opened in it is still open at its end, or a look ahead for a
+    // closing brace, tag or comment end met its end; the rest is to be found
+    // again with more text after it.
+    qsizetype FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls) const;
 
     // Convenience forms without progress.
     QList<CitationCall> Find(QStringView Text) const;
