@@ -572,7 +572,8 @@ void StretchReader::ReadStretches() {
             if (Stopping())
                 return;
             // Reads of a useful size even when little is missing.
-            const qsizetype Room = std::max(Want - Buffer.size(), qsizetype(64 * 1024));
+            const qsizetype Room =
+                std::max(Want - Buffer.size(), std::min(FPieceSize, qsizetype(64 * 1024)));
             const qsizetype Have = Buffer.size();
             if (Buffer.capacity() < Have + Room)
                 Buffer.reserve(Have + Room);
@@ -600,7 +601,7 @@ void StretchReader::ReadStretches() {
             Split = FFinder.FindPart(QByteArrayView(Buffer).first(Split), S.Calls);
             // Little settled: more text first, so that each look at a stretch
             // either passes on a good part of it or doubles it.
-            if (Split < Buffer.size() / 4) {
+            if (Split == 0 || Split < Buffer.size() / 4) {
                 Want = 2 * Buffer.size();
                 continue;
             }
