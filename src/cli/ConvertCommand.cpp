@@ -101,7 +101,8 @@ qint64 ReadAt(int Fd, char* Buffer, qint64 Room, qint64 At) {
 }
 
 QString TooLargeReason() {
-    return FormatS(tr_("it is larger than %s MiB"), {QString::number(MaxArticleSize / (1024 * 1024))});
+    return FormatS(tr_("it is larger than %s MiB"),
+                   {QString::number(MaxArticleSize / (1024 * 1024))});
 }
 
 // The article's input. A regular file is read in pieces as it converts, never
@@ -190,8 +191,8 @@ void ArticleInput::Failed(const QString& Reason) const {
 
 // What a look at every byte of an input tells.
 struct ByteScanner {
-    bool HasNul = false; // a text file has no NUL byte: this looks binary
-    Utf8Check Utf8;      // read as UTF-8 when the text reader would
+    bool HasNul = false;              // a text file has no NUL byte: this looks binary
+    Utf8Check Utf8;                   // read as UTF-8 when the text reader would
     QList<unsigned char> StrayValues; // of the stray bytes Utf8 lists
     qint64 Total = 0;                 // bytes looked at
     QString Failure;                  // why the input could not be read to its end
@@ -576,7 +577,8 @@ class ByteCheck {
 public:
     explicit ByteCheck(ArticleInput& Input) {
         FThread = std::thread([this, &Input] {
-            FScan = Input.Whole() ? ScanBytes(Input.Bytes()) : ScanFile(Input.Handle(), Input.Size());
+            FScan =
+                Input.Whole() ? ScanBytes(Input.Bytes()) : ScanFile(Input.Handle(), Input.Size());
             FDone.store(true, std::memory_order_release);
         });
     }
@@ -597,9 +599,9 @@ private:
 // Converts the input and writes the article to Device in the encoding it came
 // in (unless that cannot hold the new names); Lines receives the report's
 // entries and Totals its counts.
-void Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
-             const ConvertOptions& Options, const ProgressFn& Progress, QIODevice& Device,
-             const QString& Where, ConvertNotes& Note, ConvertReport& Totals, ReportLines& Lines) {
+void Convert(const TemplateSet& Set, int Target, ArticleInput& Input, const ConvertOptions& Options,
+             const ProgressFn& Progress, QIODevice& Device, const QString& Where,
+             ConvertNotes& Note, ConvertReport& Totals, ReportLines& Lines) {
     const QString Binary = tr_("The input holds NUL bytes: it looks like a binary file, not "
                                "wikitext; nothing was converted");
     const QByteArray Head = Input.Head(3);
@@ -617,8 +619,8 @@ void Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
             if (!Checked) {
                 const ByteScanner& Scan = Checker.Wait();
                 Checked = true;
-                Fits = Scan.Failure.isEmpty() && !Scan.HasNul &&
-                       (Utf8Bom || ReadsAsUtf8(Scan.Utf8));
+                Fits =
+                    Scan.Failure.isEmpty() && !Scan.HasNul && (Utf8Bom || ReadsAsUtf8(Scan.Utf8));
             }
             return Fits;
         };

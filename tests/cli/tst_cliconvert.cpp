@@ -547,8 +547,8 @@ void TestCliconvert::pinnedCorpusConversion() {
     QCOMPARE(ToFile.Status, 0);
     QVERIFY(ReadFile(Dir.filePath(u"out.wiki"_s)) == ReadFile(Pinned + u"en-Bodmin.de.wiki"_s));
     QCOMPARE(ReadFile(Dir.filePath(u"report"_s)), ReadFile(Pinned + reportFile));
-    const CliRun ToStdout = RunProcess({u"--to"_s, u"de"_s, u"--report"_s, report, Article},
-                                       Dir.path());
+    const CliRun ToStdout =
+        RunProcess({u"--to"_s, u"de"_s, u"--report"_s, report, Article}, Dir.path());
     QCOMPARE(ToStdout.Status, 0);
     QVERIFY(ToStdout.Out == ReadFile(Pinned + u"en-Bodmin.de.wiki"_s));
     QCOMPARE(ToStdout.Err.toUtf8(), ReadFile(Pinned + reportFile));

@@ -3,6 +3,7 @@
 #include "convert/ArticleConversion.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
@@ -70,13 +71,22 @@ struct UnitTraits<char16_t> {
 template <>
 struct UnitTraits<char> {
     using OutText = QByteArray;
+    // Into S's own memory, which is kept from call to call.
     static bool Decode(const char* P, qsizetype N, QString& S) {
         QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        S = Decoder(QByteArrayView(P, N));
+        S.resize(N);
+        const QChar* End = Decoder.appendToBuffer(S.data(), QByteArrayView(P, N));
+        S.truncate(End - S.constData());
         return !Decoder.hasError();
     }
     static void Append(QByteArray& Out, const char* P, qsizetype N) { Out.append(P, N); }
-    static void AppendText(QByteArray& Out, const QString& S) { Out.append(S.toUtf8()); }
+    static void AppendText(QByteArray& Out, const QString& S) {
+        const qsizetype From = Out.size();
+        Out.resize(From + 3 * S.size());
+        QStringEncoder Encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char* End = Encoder.appendToBuffer(Out.data() + From, S);
+        Out.truncate(End - Out.constData());
+    }
     static const char* Data(const QByteArray& S) { return S.constData(); }
 };
 
@@ -135,7 +145,13 @@ private:
         int First = 0; // its outermost call
         int End = 0;   // one past its last nested call
         bool Changed = false;
-        OutText Text; // the unit's new text when Changed
+        qsizetype From = 0; // the unit's new text in its chunk's, when Changed
+        qsizetype To = 0;
+    };
+    // What each thread reuses from call to call instead of allocating anew.
+    struct Scratch {
+        QString Call;
+        QString Converted;
     };
 
     // True once the run is to end: stopped by Progress, a failed write, an
@@ -160,7 +176,8 @@ private:
     void Flush();
     // Writes call K, with the citations nested in it converted first, to Out;
     // returns the index of the first call after it and its nested ones.
-    int Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed);
+    int Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed,
+             Scratch& Buffers);
     QString Name(CallRewriter& Converter, const CitationCall& C) const {
         QString Decoded;
         UnitTraits<Char>::Decode(D + C.NameStart, C.NameLength, Decoded);
@@ -181,6 +198,7 @@ private:
     qsizetype FLineEnds = 0;
     CitationResult* FResults = nullptr; // the report's entries, which threads fill by index
     std::vector<UnitOutput> FUnits;
+    std::vector<OutText> FChunkText; // the new texts of each chunk's units, one after another
     size_t FChunks = 0;
     std::unique_ptr<std::atomic<bool>[]> FChunkDone;
     std::vector<qsizetype> FChunkLines; // line ends within each chunk
@@ -225,7 +243,8 @@ void ArticleRun<Char>::Lines(size_t Chunk) {
 }
 
 template <typename Char>
-int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed) {
+int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed,
+                           Scratch& Buffers) {
     const CitationCall& C = FCalls.at(K);
     CitationResult& R = FResults[K];
     R.Template = Name(Converter, C);
@@ -249,7 +268,7 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
             }
             UnitTraits<Char>::Append(Nested, D + Pos, Inner.Start - Pos);
             Pos = Inner.End;
-            Next = Emit(Converter, Next, Depth + 1, Nested, NestedChanged);
+            Next = Emit(Converter, Next, Depth + 1, Nested, NestedChanged, Buffers);
         }
         UnitTraits<Char>::Append(Nested, D + Pos, C.End - Pos);
         if (NestedChanged) {
@@ -259,7 +278,8 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
         }
     }
 
-    QString Call, Converted;
+    QString& Call = Buffers.Call;
+    QString& Converted = Buffers.Converted;
     if (Stopping())
         return Next;
     if (!UnitTraits<Char>::Decode(CallData, CallSize, Call))
@@ -277,14 +297,20 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
 
 template <typename Char>
 void ArticleRun<Char>::Work(CallRewriter& Converter, const ProgressFn* Progress) {
+    Scratch Buffers;
     for (size_t Chunk = FNextChunk++; Chunk < FChunks && !Stopping(); Chunk = FNextChunk++) {
         Lines(Chunk);
         const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
+        OutText& Out = FChunkText[Chunk];
+        Out.reserve(FCalls.at(FUnits[Last - 1].First).End -
+                    FCalls.at(FUnits[Chunk * ChunkUnits].First).Start + 256);
         for (size_t U = Chunk * ChunkUnits; U < Last && !Stopping(); ++U) {
             UnitOutput& Unit = FUnits[U];
-            Emit(Converter, Unit.First, 0, Unit.Text, Unit.Changed);
+            Unit.From = Out.size();
+            Emit(Converter, Unit.First, 0, Out, Unit.Changed, Buffers);
+            Unit.To = Out.size();
             if (!Unit.Changed)
-                Unit.Text = OutText();
+                Out.truncate(Unit.From);
         }
         if (Stopping())
             break; // a chunk left half done is never written
@@ -305,16 +331,17 @@ void ArticleRun<Char>::Flush() {
          FFlushed < FChunks && !FSinkFailed && FChunkDone[FFlushed].load(std::memory_order_acquire);
          ++FFlushed) {
         const size_t Last = std::min(FUnits.size(), (FFlushed + 1) * ChunkUnits);
+        const OutText& Out = FChunkText[FFlushed];
         for (size_t U = FFlushed * ChunkUnits; U < Last && !FSinkFailed; ++U) {
-            UnitOutput& Unit = FUnits[U];
+            const UnitOutput& Unit = FUnits[U];
             const CitationCall& C = FCalls.at(Unit.First);
-            FSinkFailed =
-                !(*FSink)(D + FPos, C.Start - FPos) ||
-                (Unit.Changed ? !(*FSink)(UnitTraits<Char>::Data(Unit.Text), Unit.Text.size())
-                              : !(*FSink)(D + C.Start, C.End - C.Start));
-            Unit.Text = OutText();
+            FSinkFailed = !(*FSink)(D + FPos, C.Start - FPos) ||
+                          (Unit.Changed ? !(*FSink)(UnitTraits<Char>::Data(Out) + Unit.From,
+                                                    Unit.To - Unit.From)
+                                        : !(*FSink)(D + C.Start, C.End - C.Start));
             FPos = C.End;
         }
+        FChunkText[FFlushed] = OutText();
     }
     if (FSinkFailed)
         FStop = true;
@@ -333,7 +360,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
         R.Start = C.Start;
         R.End = C.End;
         if (C.Parent < 0)
-            FUnits.push_back({K, K + 1, false, {}});
+            FUnits.push_back({K, K + 1, false, 0, 0});
         else
             FUnits.back().End = K + 1;
     }
@@ -352,6 +379,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     const size_t Chunks = FChunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
     FChunkDone = std::make_unique<std::atomic<bool>[]>(Chunks);
     FChunkLines.assign(Chunks, 0);
+    FChunkText.resize(Chunks);
     const size_t Helpers =
         std::min<size_t>(Chunks > 1 ? Chunks - 1 : 0,
                          std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
@@ -640,8 +668,8 @@ bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source&
     Stretch S;
     while (Reader.Next(S)) {
         ConvertReport Part;
-        ArticleRun<char> Run(Set, TargetLang, Options, S.Bytes.constData(), S.Bytes.size(),
-                             S.Calls, Part, &Rewriters);
+        ArticleRun<char> Run(Set, TargetLang, Options, S.Bytes.constData(), S.Bytes.size(), S.Calls,
+                             Part, &Rewriters);
         Run.Place(S.Offset, Line);
         if (!Run.Run(Pieces, ProgressFn()))
             return false;

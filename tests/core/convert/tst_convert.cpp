@@ -413,28 +413,31 @@ void TestConvert::utf8AgreesWithUtf16() {
 
 void TestConvert::piecesAgreeWithWhole_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("pieceSize"); // bytes taken in at a time
-    QTest::addColumn<int>("readSize");  // at most this many bytes come from one read
+    QTest::addColumn<int>("pieceSize");     // bytes taken in at a time
+    QTest::addColumn<int>("readSize");      // at most this many bytes come from one read
     QTest::addColumn<bool>("severalParts"); // the text is passed on in more than one stretch
 
     const QByteArray Web = "{{cite web|url=U|title=T|accessdate=2020-01-02}}";
     QTest::newRow("empty") << QByteArray() << 8 << 3 << false;
     QTest::newRow("no citation") << QByteArray("plain text\nmore\n") << 4 << 1 << false;
-    QTest::newRow("citation across stretches")
-        << "ab\n" + Web + "\ncd\n" + Web + Web + "\n" << 8 << 5 << true;
+    QTest::newRow("citation across stretches") << "ab\n" + Web + "\ncd\n" + Web + Web + "\n"
+                                               << 8 << 5 << true;
     QTest::newRow("boundaries inside UTF-8 sequences")
         << QByteArray("x\xc3\xa9\n{{cite web|url=U|title=T\xc3\xa9t\xc3\xa9}}\n\xe2\x82\xac"
                       "\n\xf0\x9f\x98\x80{{cite web|url=V}}\xc3\xb1")
         << 3 << 2 << true;
     QTest::newRow("boundaries inside CR LF")
-        << "a\r\n{{cite web\r\n|url=U\r\n|title=T}}\r\n\r\n" + Web + "\r\n" << 2 << 3 << true;
+        << "a\r\n{{cite web\r\n|url=U\r\n|title=T}}\r\n\r\n" + Web + "\r\n"
+        << 2 << 3 << true;
     QTest::newRow("nested citations over lines")
-        << "x\n{{cite book|title=A\n|quote={{cite web|url=U\n|title=B}}\n}}\n" + Web << 6 << 4 << true;
+        << "x\n{{cite book|title=A\n|quote={{cite web|url=U\n|title=B}}\n}}\n" + Web << 6 << 4
+        << true;
     QTest::newRow("brace left open, then citations")
-        << "{{ open\n" + Web + "\n" + Web + "\n}} shut\n" + Web + "\n" << 8 << 7 << false;
+        << "{{ open\n" + Web + "\n" + Web + "\n}} shut\n" + Web + "\n"
+        << 8 << 7 << false;
     QTest::newRow("tag closed far on")
-        << "<nowiki>\n" + Web + "\n" + QByteArray("line\n").repeated(50) + "</nowiki>\n" + Web
-        << 16 << 9 << false;
+        << "<nowiki>\n" + Web + "\n" + QByteArray("line\n").repeated(50) + "</nowiki>\n" + Web << 16
+        << 9 << false;
     QTest::newRow("reference never closed") << "a\n<ref>\n" + Web + "\n" + Web << 8 << 64 << false;
     QTest::newRow("comment never closed") << "a\n<!--\n" + Web + "\n" + Web << 8 << 64 << false;
     QTest::newRow("kept and lossy entries in order")
@@ -486,8 +489,8 @@ void TestConvert::piecesAgreeWithWhole() {
     };
     ConvertReport Totals;
     int Reports = 0;
-    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, PartSink,
-                              Totals, text.size(), [&](qsizetype, qsizetype) {
+    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, PartSink, Totals,
+                              text.size(), [&](qsizetype, qsizetype) {
                                   ++Reports;
                                   return true;
                               }));
@@ -539,9 +542,9 @@ void TestConvert::piecesStopOnFailure() {
                 return !(What == 1 && Written >= FailAt);
             };
             ConvertReport Totals;
-            QVERIFY2(!ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, {},
-                                        Totals),
-                     qPrintable(QString::number(FailAt) + u' ' + QString::number(What)));
+            QVERIFY2(
+                !ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, {}, Totals),
+                qPrintable(QString::number(FailAt) + u' ' + QString::number(What)));
         }
     }
 }
