@@ -551,8 +551,12 @@ private:
     // Reads and finds up to the end; returns early when stopped or failed.
     void ReadStretches();
     bool Stopping() {
-        std::lock_guard Lock(FMutex);
-        return FStop || (FStopped && FStopped());
+        {
+            std::lock_guard Lock(FMutex);
+            if (FStop)
+                return true;
+        }
+        return FStopped && FStopped();
     }
     QByteArray Spare() {
         std::lock_guard Lock(FMutex);
