@@ -15,6 +15,7 @@
 # peak. The load average is shown before and after: on a shared machine, run
 # it when the load is low.
 #   bench/convert_scale.sh [BUILD_DIR] [TARGET_CODE]
+# (SIZES, RUNS, PEER_MB and PEERS=0, to leave the peers out, in the environment.)
 set -eu
 BUILD=${1:-build-rel}
 TARGET=${2:-fr}
@@ -29,11 +30,13 @@ CORPUS=${CORPUS:-$ROOT/tests/data/corpus/articles}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-PEERS=1
-if ! /usr/bin/python3 -c 'import mwparserfromhell' 2>/dev/null ||
-    [ ! -d "$HERE/node_modules/wikiparser-node" ] || [ ! -d "$HERE/node_modules/wtf_wikipedia" ]; then
-    echo "No peer extractors (see bench/convert_bench.sh): the peer ratio is left out" >&2
-    PEERS=0
+PEERS=${PEERS:-1} # 0 leaves the peers out
+if [ "$PEERS" = 1 ]; then
+    if ! /usr/bin/python3 -c 'import mwparserfromhell' 2>/dev/null ||
+        [ ! -d "$HERE/node_modules/wikiparser-node" ] || [ ! -d "$HERE/node_modules/wtf_wikipedia" ]; then
+        echo "No peer extractors (see bench/convert_bench.sh): the peer ratio is left out" >&2
+        PEERS=0
+    fi
 fi
 
 # input MB: the corpus articles repeated and cut to MB million bytes.
