@@ -471,11 +471,11 @@ public:
             FReasons[K] = LossText(LossKind(K)).toUtf8();
     }
     // Takes in the entries of the next stretch.
-    void Add(const ConvertReport& Part) {
+    void Add(const ConvertReport& StretchReport) {
         if (FJson)
-            AddJson(Part);
+            AddJson(StretchReport);
         else
-            AddText(Part);
+            AddText(StretchReport);
     }
     const QByteArray& Bytes() const { return FBytes; }
     void Clear() {
@@ -484,9 +484,9 @@ public:
     }
 
 private:
-    void AddText(const ConvertReport& Part) {
+    void AddText(const ConvertReport& StretchReport) {
         QByteArray Items;
-        for (const CitationResult& C : Part.Citations) {
+        for (const CitationResult& C : StretchReport.Citations) {
             // A converted citation is listed only for a note (a date kept as written).
             if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
                 continue;
@@ -507,9 +507,9 @@ private:
             FBytes += '\n';
         }
     }
-    void AddJson(const ConvertReport& Part) {
+    void AddJson(const ConvertReport& StretchReport) {
         QString Out;
-        for (const CitationResult& C : Part.Citations) {
+        for (const CitationResult& C : StretchReport.Citations) {
             if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
                 continue;
             if (!FFirst)
@@ -686,13 +686,13 @@ void Convert(const TemplateSet& Set, int Target, ArticleInput& Input, const Conv
             Pos += Got;
             return qsizetype(Got);
         };
-        const ReportPartSink Parts = [&Lines](const ConvertReport& Part) {
-            Lines.Add(Part);
+        const StretchReportSink Reported = [&Lines](const ConvertReport& StretchReport) {
+            Lines.Add(StretchReport);
             return true;
         };
         bool Done = false;
         try {
-            Done = ConvertUtf8Stream(Set, Target, Source, Options, Sink, Parts, Totals,
+            Done = ConvertUtf8Stream(Set, Target, Source, Options, Sink, Reported, Totals,
                                      Input.Length(), Progress);
         } catch (...) {
             Checker.Wait();

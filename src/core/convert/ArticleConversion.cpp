@@ -659,7 +659,7 @@ void StretchReader::ReadStretches() {
 
 bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source& Source,
                        const ConvertOptions& Options, const Utf8Sink& Sink,
-                       const ReportPartSink& Parts, ConvertReport& Totals, qsizetype Expected,
+                       const StretchReportSink& Reported, ConvertReport& Totals, qsizetype Expected,
                        const ProgressFn& Progress) {
     Set.Rec(ckWeb, TargetLang); // throws for a language the set does not have
     Totals = ConvertReport();
@@ -671,20 +671,20 @@ bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source&
     qsizetype Line = 1, Done = 0;
     Stretch S;
     while (Reader.Next(S)) {
-        ConvertReport Part;
+        ConvertReport StretchReport;
         ArticleRun<char> Run(Set, TargetLang, Options, S.Bytes.constData(), S.Bytes.size(), S.Calls,
-                             Part, &Rewriters);
+                             StretchReport, &Rewriters);
         Run.Place(S.Offset, Line);
         if (!Run.Run(Pieces, ProgressFn()))
             return false;
         Line += Run.LineEnds();
-        Totals.Found += Part.Found;
-        Totals.Converted += Part.Converted;
-        Totals.Kept += Part.Kept;
-        Totals.Lossy += Part.Lossy;
+        Totals.Found += StretchReport.Found;
+        Totals.Converted += StretchReport.Converted;
+        Totals.Kept += StretchReport.Kept;
+        Totals.Lossy += StretchReport.Lossy;
         Done += S.Bytes.size();
         Reader.Recycle(std::move(S.Bytes));
-        if (Parts && !Parts(Part))
+        if (Reported && !Reported(StretchReport))
             return false;
         if (Progress && !Progress(Expected > Done ? Done * 1000 / Expected : 999, 1000))
             return false;

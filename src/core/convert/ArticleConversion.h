@@ -117,7 +117,7 @@ using Utf8Source = std::function<qsizetype(char* Buffer, qsizetype Room)>;
 // Receives the report of each stretch of the article once it is converted, in
 // the order of the text; lines and extents count from the article's start.
 // Returning false stops the conversion.
-using ReportPartSink = std::function<bool(const ConvertReport& Part)>;
+using StretchReportSink = std::function<bool(const ConvertReport& StretchReport)>;
 
 // The same on an article read from Source in pieces, found and converted a
 // stretch at a time while the next is read and its calls found: the output and
@@ -125,11 +125,11 @@ using ReportPartSink = std::function<bool(const ConvertReport& Part)>;
 // at once. The output and the report's entries are those of the whole article
 // at once. Totals receives the counts (its Citations stay empty); Expected, the
 // article's size when known, paces Progress. Returns false when Progress,
-// Sink or Parts stopped it or Source failed.
+// Sink or Reported stopped it or Source failed.
 bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source& Source,
                        const ConvertOptions& Options, const Utf8Sink& Sink,
-                       const ReportPartSink& Parts, ConvertReport& Totals, qsizetype Expected = -1,
-                       const ProgressFn& Progress = {});
+                       const StretchReportSink& Reported, ConvertReport& Totals,
+                       qsizetype Expected = -1, const ProgressFn& Progress = {});
 
 // A short, translated explanation of a loss, for reports.
 QString LossText(LossKind Kind);

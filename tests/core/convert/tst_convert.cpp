@@ -413,9 +413,9 @@ void TestConvert::utf8AgreesWithUtf16() {
 
 void TestConvert::piecesAgreeWithWhole_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("pieceSize");     // bytes taken in at a time
-    QTest::addColumn<int>("readSize");      // at most this many bytes come from one read
-    QTest::addColumn<bool>("severalParts"); // the text is passed on in more than one stretch
+    QTest::addColumn<int>("pieceSize");         // bytes taken in at a time
+    QTest::addColumn<int>("readSize");          // at most this many bytes come from one read
+    QTest::addColumn<bool>("severalStretches"); // the text is passed on in more than one stretch
 
     const QByteArray Web = "{{cite web|url=U|title=T|accessdate=2020-01-02}}";
     QTest::newRow("empty") << QByteArray() << 8 << 3 << false;
@@ -461,7 +461,7 @@ void TestConvert::piecesAgreeWithWhole() {
     QFETCH(QByteArray, text);
     QFETCH(int, pieceSize);
     QFETCH(int, readSize);
-    QFETCH(bool, severalParts);
+    QFETCH(bool, severalStretches);
     const ConvertUtf8Result Whole =
         ConvertArticleUtf8(BuiltInSet(), Lang(u"fr"_s), QByteArrayView(text), {});
     QVERIFY(!Whole.Cancelled);
@@ -481,15 +481,15 @@ void TestConvert::piecesAgreeWithWhole() {
         return true;
     };
     QList<CitationResult> Entries;
-    int Parts = 0;
-    const ReportPartSink PartSink = [&](const ConvertReport& Part) {
-        ++Parts;
-        Entries.append(Part.Citations);
+    int Stretches = 0;
+    const StretchReportSink StretchSink = [&](const ConvertReport& StretchReport) {
+        ++Stretches;
+        Entries.append(StretchReport.Citations);
         return true;
     };
     ConvertReport Totals;
     int Reports = 0;
-    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, PartSink, Totals,
+    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, StretchSink, Totals,
                               text.size(), [&](qsizetype, qsizetype) {
                                   ++Reports;
                                   return true;
@@ -510,8 +510,8 @@ void TestConvert::piecesAgreeWithWhole() {
         QCOMPARE(int(A.Outcome), int(B.Outcome));
         QCOMPARE(Losses(A), Losses(B));
     }
-    if (severalParts)
-        QVERIFY2(Parts > 1, "read in more than one stretch");
+    if (severalStretches)
+        QVERIFY2(Stretches > 1, "read in more than one stretch");
     QVERIFY(Reports > 0);
 }
 
