@@ -489,8 +489,8 @@ void TestConvert::piecesAgreeWithWhole() {
     };
     ConvertReport Totals;
     int Reports = 0;
-    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, StretchSink, Totals,
-                              text.size(), [&](qsizetype, qsizetype) {
+    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, StretchSink,
+                              Totals, text.size(), [&](qsizetype, qsizetype) {
                                   ++Reports;
                                   return true;
                               }));
