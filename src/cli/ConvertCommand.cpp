@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 
@@ -88,45 +90,126 @@ ConvertArgs ParseArgs(const CliArgs& Args) {
     return O;
 }
 
-// The input's bytes, read into memory in pieces: a file that another program
-// cuts short meanwhile is then reported rather than crashing the tool, as a
-// mapped one would.
+// The bytes of a file from At on, read with pread so that readers on two
+// threads share one handle; -1 on failure (errno tells why).
+qint64 ReadAt(int Fd, char* Buffer, qint64 Room, qint64 At) {
+    for (;;) {
+        const ssize_t Got = ::pread(Fd, Buffer, size_t(Room), off_t(At));
+        if (Got >= 0 || errno != EINTR)
+            return Got;
+    }
+}
+
+QString TooLargeReason() {
+    return FormatS(tr_("it is larger than %s MiB"),
+                   {QString::number(MaxArticleSize / (1024 * 1024))});
+}
+
+// The article's input. A regular file is read in pieces as it converts, never
+// held whole nor mapped (a mapped file that another program cuts short kills
+// the reader); standard input or a pipe is read into memory whole.
 class ArticleInput {
 public:
     ArticleInput(const ConvertArgs& O, QIODevice& In);
+    // The whole input is in Bytes; else it is read from the file.
+    bool Whole() const { return !FFile; }
     const QByteArray& Bytes() const { return FBytes; }
     // Drops the bytes once nothing needs them any more.
     void Release() { FBytes = QByteArray(); }
+    int Handle() const { return FFile->handle(); }
+    // Its size in bytes, as far as known before reading.
+    qint64 Length() const { return Whole() ? FBytes.size() : FSize; }
+    // The file's size when it was opened.
+    qint64 Size() const { return FSize; }
+    // The input's first bytes, for the marks of the encodings.
+    QByteArray Head(qsizetype Count) const;
+    // Reads the file whole into Bytes, for an encoding the conversion reads as text.
+    void ReadWhole();
+    [[noreturn]] void Failed(const QString& Reason) const;
 
 private:
+    QString FName; // as given; empty for standard input
+    std::unique_ptr<QFile> FFile;
+    qint64 FSize = 0;
     QByteArray FBytes;
 };
 
-ArticleInput::ArticleInput(const ConvertArgs& O, QIODevice& In) {
+ArticleInput::ArticleInput(const ConvertArgs& O, QIODevice& In) : FName(O.InFile) {
     if (O.InFile.isEmpty()) {
         const QString Reason = ReadLimited(In, MaxArticleSize, FBytes);
         if (!Reason.isEmpty())
-            throw StopRequest{csError, FormatS(tr_("Cannot read standard input: %s"), {Reason})};
+            Failed(Reason);
         return;
     }
     const QString Path = PlainFileName(O.InFile);
     if (QFileInfo(Path).isDir())
         throw StopRequest{csError, FormatS(tr_("Cannot read %s: it is a folder"), {O.InFile})};
-    QFile File(Path);
+    auto File = std::make_unique<QFile>(Path);
+    if (!File->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        Failed(File->errorString());
+    if (File->isSequential() || File->handle() < 0) {
+        // A pipe or a device: read as it comes, up to the limit.
+        const QString Reason = ReadLimited(*File, MaxArticleSize, FBytes);
+        if (!Reason.isEmpty())
+            Failed(Reason);
+        return;
+    }
+    FSize = File->size();
+    if (FSize > MaxArticleSize)
+        Failed(TooLargeReason());
+    FFile = std::move(File);
+}
+
+QByteArray ArticleInput::Head(qsizetype Count) const {
+    if (Whole())
+        return FBytes.left(Count);
+    QByteArray Bytes(Count, '\0');
+    const qint64 Got = ReadAt(Handle(), Bytes.data(), Count, 0);
+    if (Got < 0)
+        Failed(qt_error_string(errno));
+    Bytes.truncate(qsizetype(Got));
+    return Bytes;
+}
+
+void ArticleInput::ReadWhole() {
+    if (Whole())
+        return;
     QString Reason;
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        Reason = File.errorString();
+    if (!FFile->seek(0))
+        Reason = FFile->errorString();
     else
-        Reason = ReadLimited(File, MaxArticleSize, FBytes);
+        Reason = ReadLimited(*FFile, MaxArticleSize, FBytes);
     if (!Reason.isEmpty())
-        throw StopRequest{csError, FormatS(tr_("Cannot read %s: %s"), {O.InFile, Reason})};
+        Failed(Reason);
+}
+
+void ArticleInput::Failed(const QString& Reason) const {
+    if (FName.isEmpty())
+        throw StopRequest{csError, FormatS(tr_("Cannot read standard input: %s"), {Reason})};
+    throw StopRequest{csError, FormatS(tr_("Cannot read %s: %s"), {FName, Reason})};
 }
 
 // What a look at every byte of an input tells.
 struct ByteScanner {
-    bool HasNul = false; // a text file has no NUL byte: this looks binary
-    Utf8Check Utf8;      // read as UTF-8 when the text reader would
+    bool HasNul = false;              // a text file has no NUL byte: this looks binary
+    Utf8Check Utf8;                   // read as UTF-8 when the text reader would
+    QList<unsigned char> StrayValues; // of the stray bytes Utf8 lists
+    qint64 Total = 0;                 // bytes looked at
+    QString Failure;                  // why the input could not be read to its end
 };
+
+// Takes in the check of Part, which starts at offset At of the input.
+bool AddPart(ByteScanner& Scan, QByteArrayView Part, qint64 At) {
+    if (std::memchr(Part.data(), 0, size_t(Part.size()))) {
+        Scan.HasNul = true;
+        return false;
+    }
+    const qsizetype Listed = Scan.Utf8.StrayAt.size();
+    Scan.Utf8.Add(CheckUtf8(Part, At));
+    for (qsizetype K = Listed; K < Scan.Utf8.StrayAt.size(); ++K)
+        Scan.StrayValues.append(static_cast<unsigned char>(Part[Scan.Utf8.StrayAt.at(K) - At]));
+    return true;
+}
 
 // One look at every byte for both questions, a piece at a time so that the
 // piece is still in the cache for the second look. Pieces end before an ASCII
@@ -135,6 +218,7 @@ struct ByteScanner {
 ByteScanner ScanBytes(QByteArrayView Bytes) {
     constexpr qsizetype Piece = 64 * 1024;
     ByteScanner Scan;
+    Scan.Total = Bytes.size();
     qsizetype Pos = 0;
     while (Pos < Bytes.size()) {
         qsizetype End = std::min(Bytes.size(), Pos + Piece);
@@ -145,14 +229,54 @@ ByteScanner ScanBytes(QByteArrayView Bytes) {
             while (End < Bytes.size() && static_cast<unsigned char>(Bytes[End]) >= 0x80)
                 ++End;
         }
-        const QByteArrayView Part = Bytes.sliced(Pos, End - Pos);
-        if (std::memchr(Part.data(), 0, size_t(Part.size()))) {
-            Scan.HasNul = true;
+        if (!AddPart(Scan, Bytes.sliced(Pos, End - Pos), Pos))
             return Scan;
-        }
-        Scan.Utf8.Add(CheckUtf8(Part, Pos));
         Pos = End;
     }
+    return Scan;
+}
+
+// The same on a file from its start, read again beside the conversion. A file
+// that ends short of Size changed meanwhile.
+ByteScanner ScanFile(int Fd, qint64 Size) {
+    constexpr qsizetype Piece = 1024 * 1024;
+    ByteScanner Scan;
+    QByteArray Buffer;
+    qint64 At = 0;      // where Buffer begins in the file
+    qsizetype Have = 0; // bytes in Buffer: the piece read and what the last check left
+    for (;;) {
+        if (Buffer.size() < Have + Piece)
+            Buffer.resize(Have + Piece);
+        const qint64 Got = ReadAt(Fd, Buffer.data() + Have, Piece, At + Have);
+        if (Got < 0) {
+            Scan.Failure = qt_error_string(errno);
+            return Scan;
+        }
+        Have += qsizetype(Got);
+        if (At + Have > MaxArticleSize) {
+            Scan.Failure = TooLargeReason();
+            return Scan;
+        }
+        // Up to the last ASCII byte; the bytes after it wait for the next piece.
+        qsizetype End = Have;
+        if (Got > 0)
+            while (End > 0 && static_cast<unsigned char>(Buffer[End - 1]) >= 0x80)
+                --End;
+        if (End > 0 && Got > 0)
+            --End; // the check ends before that ASCII byte
+        if (End > 0) {
+            if (!AddPart(Scan, QByteArrayView(Buffer).first(End), At))
+                return Scan;
+            std::memmove(Buffer.data(), Buffer.constData() + End, size_t(Have - End));
+            At += End;
+            Have -= End;
+        }
+        if (Got == 0)
+            break;
+    }
+    Scan.Total = At + Have;
+    if (Scan.Total < Size)
+        Scan.Failure = tr_("it became shorter while it was read");
     return Scan;
 }
 
@@ -244,30 +368,6 @@ private:
     QHash<const QChar*, QByteArray> FCache;
 };
 
-// Text for a device, gathered and written in pieces: a report on a long article
-// may run to megabytes and need not be held whole.
-class ChunkWriter {
-public:
-    explicit ChunkWriter(QIODevice& Device) : FDevice(Device) {}
-    QString& Text() { return FText; }
-    // False once the device refused a write.
-    bool Ok() const { return FOk; }
-    // Writes what has gathered once it is large enough.
-    void Step() {
-        if (FText.size() >= 32 * 1024)
-            Flush();
-    }
-    void Flush() {
-        FOk = WriteAll(FDevice, FText.toUtf8()) && FOk;
-        FText.clear();
-    }
-
-private:
-    QIODevice& FDevice;
-    QString FText;
-    bool FOk = true;
-};
-
 // What the report tells besides the citations: the warnings about bytes that
 // were not read as characters or about a change of encoding, one line each, and
 // the encoding the article was written in.
@@ -277,8 +377,8 @@ struct ConvertNotes {
     bool EncodingChanged = false;
 };
 
-// Returns false when Err refused a write.
-bool WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& Err) {
+// The first line of the text report: the counts.
+QByteArray TextSummary(const ConvertReport& R, const QString& Target) {
     // One part per count, each in the form its count takes.
     QStringList Parts{FormatS(trn_("%s citation found", "%s citations found", R.Found),
                               {QString::number(R.Found)}),
@@ -289,44 +389,7 @@ bool WriteTextReport(const ConvertReport& R, const QString& Target, QIODevice& E
     if (R.Lossy > 0)
         Parts.append(FormatS(trn_("%s converted with losses", "%s converted with losses", R.Lossy),
                              {QString::number(R.Lossy)}));
-    const QString Summary = Parts.join(u", "_s);
-    QByteArray Out = Summary.toUtf8() + '\n';
-    // Looked up and encoded once: a long article may list thousands of citations.
-    QByteArray Reasons[LossKindCount];
-    for (int K = 0; K < LossKindCount; ++K)
-        Reasons[K] = LossText(LossKind(K)).toUtf8();
-    const MessagePattern Kept(tr_("line %s: %s: kept: %s"));
-    const MessagePattern Lost(tr_("line %s: %s: lost: %s"));
-    const MessagePattern Note(tr_("line %s: %s: note: %s"));
-    const MessagePattern Item(tr_("%s (%s)"));
-    Utf8Cache Utf8;
-    QByteArray Items;
-    for (const CitationResult& C : R.Citations) {
-        // A converted citation is listed only for a note (a date kept as written).
-        if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
-            continue;
-        Items.clear();
-        for (const ParamLoss& L : C.Losses) {
-            if (!Items.isEmpty())
-                Items += "; ";
-            const QByteArray& Why = Reasons[int(L.Kind)];
-            if (L.Param.isEmpty())
-                Items += Why;
-            else
-                Item.AppendTo(Items, {Utf8(L.Param), Why});
-        }
-        (C.Outcome == CitationOutcome::Kept        ? Kept
-         : C.Outcome == CitationOutcome::Converted ? Note
-                                                   : Lost)
-            .AppendTo(Out, {QByteArray::number(C.Line), Utf8(C.Template), Items});
-        Out += '\n';
-        if (Out.size() >= 64 * 1024) {
-            if (!WriteAll(Err, Out))
-                return false;
-            Out.clear();
-        }
-    }
-    return WriteAll(Err, Out);
+    return Parts.join(u", "_s).toUtf8() + '\n';
 }
 
 // S as a JSON string, quotes included.
@@ -376,13 +439,9 @@ QString EncodingKey(TextEncoding Encoding) {
     return QString();
 }
 
-// The report as one JSON object on one line, written as it is made. Returns
-// false when Err refused a write.
-bool WriteJsonReport(const ConvertReport& R, const QString& Target, const ConvertNotes& Notes,
-                     QIODevice& Err) {
-    ChunkWriter W(Err);
-    QString& Out = W.Text();
-    Out += u"{\"target\":"_s;
+// The JSON report up to its list of citations: one object on one line.
+QString JsonHead(const ConvertReport& R, const QString& Target, const ConvertNotes& Notes) {
+    QString Out = u"{\"target\":"_s;
     AppendJsonString(Out, Target);
     Out += u",\"found\":"_s + QString::number(R.Found) + u",\"converted\":"_s +
            QString::number(R.Converted) + u",\"kept\":"_s + QString::number(R.Kept) +
@@ -396,30 +455,88 @@ bool WriteJsonReport(const ConvertReport& R, const QString& Target, const Conver
         AppendJsonString(Out, Warnings.at(K));
     }
     Out += u"],\"citations\":["_s;
-    bool First = true;
-    for (const CitationResult& C : R.Citations) {
-        if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
-            continue;
-        if (!First)
-            Out += u',';
-        First = false;
-        Out += u"{\"line\":"_s + QString::number(C.Line) + u",\"template\":"_s;
-        AppendJsonString(Out, C.Template);
-        Out += u",\"outcome\":\""_s + OutcomeKey(C.Outcome) + u"\",\"parameters\":["_s;
-        for (qsizetype K = 0; K < C.Losses.size(); ++K) {
-            if (K > 0)
-                Out += u',';
-            Out += u"{\"name\":"_s;
-            AppendJsonString(Out, C.Losses.at(K).Param);
-            Out += u",\"reason\":\""_s + LossKey(C.Losses.at(K).Kind) + u"\"}"_s;
-        }
-        Out += u"]}"_s;
-        W.Step();
-    }
-    Out += u"]}\n"_s;
-    W.Flush();
-    return W.Ok();
+    return Out;
 }
+
+// The report's entries on single citations, in text or JSON, made as the
+// stretches of the article are converted and kept as the bytes they are
+// written as: the counts, which come first, are known only at the end.
+class ReportLines {
+public:
+    explicit ReportLines(bool Json)
+        : FJson(Json), FKept(tr_("line %s: %s: kept: %s")), FLost(tr_("line %s: %s: lost: %s")),
+          FNote(tr_("line %s: %s: note: %s")), FItem(tr_("%s (%s)")) {
+        // Looked up and encoded once: a long article may list thousands of citations.
+        for (int K = 0; K < LossKindCount; ++K)
+            FReasons[K] = LossText(LossKind(K)).toUtf8();
+    }
+    // Takes in the entries of the next stretch.
+    void Add(const ConvertReport& StretchReport) {
+        if (FJson)
+            AddJson(StretchReport);
+        else
+            AddText(StretchReport);
+    }
+    const QByteArray& Bytes() const { return FBytes; }
+    void Clear() {
+        FBytes.clear();
+        FFirst = true;
+    }
+
+private:
+    void AddText(const ConvertReport& StretchReport) {
+        QByteArray Items;
+        for (const CitationResult& C : StretchReport.Citations) {
+            // A converted citation is listed only for a note (a date kept as written).
+            if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
+                continue;
+            Items.clear();
+            for (const ParamLoss& L : C.Losses) {
+                if (!Items.isEmpty())
+                    Items += "; ";
+                const QByteArray& Why = FReasons[int(L.Kind)];
+                if (L.Param.isEmpty())
+                    Items += Why;
+                else
+                    FItem.AppendTo(Items, {FUtf8(L.Param), Why});
+            }
+            (C.Outcome == CitationOutcome::Kept        ? FKept
+             : C.Outcome == CitationOutcome::Converted ? FNote
+                                                       : FLost)
+                .AppendTo(FBytes, {QByteArray::number(C.Line), FUtf8(C.Template), Items});
+            FBytes += '\n';
+        }
+    }
+    void AddJson(const ConvertReport& StretchReport) {
+        QString Out;
+        for (const CitationResult& C : StretchReport.Citations) {
+            if (C.Outcome == CitationOutcome::Converted && C.Losses.isEmpty())
+                continue;
+            if (!FFirst)
+                Out += u',';
+            FFirst = false;
+            Out += u"{\"line\":"_s + QString::number(C.Line) + u",\"template\":"_s;
+            AppendJsonString(Out, C.Template);
+            Out += u",\"outcome\":\""_s + OutcomeKey(C.Outcome) + u"\",\"parameters\":["_s;
+            for (qsizetype K = 0; K < C.Losses.size(); ++K) {
+                if (K > 0)
+                    Out += u',';
+                Out += u"{\"name\":"_s;
+                AppendJsonString(Out, C.Losses.at(K).Param);
+                Out += u",\"reason\":\""_s + LossKey(C.Losses.at(K).Kind) + u"\"}"_s;
+            }
+            Out += u"]}"_s;
+        }
+        FBytes += Out.toUtf8();
+    }
+
+    const bool FJson;
+    QByteArray FBytes;
+    bool FFirst = true;
+    QByteArray FReasons[LossKindCount];
+    const MessagePattern FKept, FLost, FNote, FItem;
+    Utf8Cache FUtf8;
+};
 
 void WriteAll(QIODevice& Device, QByteArrayView Bytes, const QString& Where) {
     if (!WriteAll(Device, Bytes))
@@ -453,30 +570,57 @@ private:
     qsizetype FPending = 0;
 };
 
+// The look at every byte that decides how the input is read, on a thread of
+// its own beside the conversion: over the bytes in memory, or over the file
+// read once more.
+class ByteCheck {
+public:
+    explicit ByteCheck(ArticleInput& Input) {
+        FThread = std::thread([this, &Input] {
+            FScan =
+                Input.Whole() ? ScanBytes(Input.Bytes()) : ScanFile(Input.Handle(), Input.Size());
+            FDone.store(true, std::memory_order_release);
+        });
+    }
+    ~ByteCheck() { Wait(); }
+    bool Done() const { return FDone.load(std::memory_order_acquire); }
+    const ByteScanner& Wait() {
+        if (FThread.joinable())
+            FThread.join();
+        return FScan;
+    }
+
+private:
+    ByteScanner FScan;
+    std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
+
 // Converts the input and writes the article to Device in the encoding it came
-// in (unless that cannot hold the new names); returns the report.
-ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
-                      const ConvertOptions& Options, const ProgressFn& Progress, QIODevice& Device,
-                      const QString& Where, ConvertNotes& Note) {
-    const QByteArray& Bytes = Input.Bytes();
+// in (unless that cannot hold the new names); Lines receives the report's
+// entries and Totals its counts.
+void Convert(const TemplateSet& Set, int Target, ArticleInput& Input, const ConvertOptions& Options,
+             const ProgressFn& Progress, QIODevice& Device, const QString& Where,
+             ConvertNotes& Note, ConvertReport& Totals, ReportLines& Lines) {
     const QString Binary = tr_("The input holds NUL bytes: it looks like a binary file, not "
                                "wikitext; nothing was converted");
-    const bool Utf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
-    ConvertReport Report;
+    const QByteArray Head = Input.Head(3);
+    const bool Utf16 = Head.startsWith("\xFF\xFE") || Head.startsWith("\xFE\xFF");
     if (!Utf16) {
         // Most inputs are UTF-8: the conversion starts on that guess while the
         // bytes are checked beside it, and nothing is written before the check
-        // has agreed.
-        const bool Utf8Bom = Bytes.startsWith("\xEF\xBB\xBF");
+        // has agreed. The check is much quicker than the conversion, so little
+        // of the output waits for it.
+        const bool Utf8Bom = Head.startsWith("\xEF\xBB\xBF");
         const qsizetype Skip = Utf8Bom ? 3 : 0;
-        ByteScanner Scan;
-        std::thread Scanner([&Scan, &Bytes] { Scan = ScanBytes(Bytes); });
+        ByteCheck Checker(Input);
         bool Checked = false, Fits = false;
         auto Check = [&] {
             if (!Checked) {
-                Scanner.join();
+                const ByteScanner& Scan = Checker.Wait();
                 Checked = true;
-                Fits = !Scan.HasNul && (Utf8Bom || ReadsAsUtf8(Scan.Utf8));
+                Fits =
+                    Scan.Failure.isEmpty() && !Scan.HasNul && (Utf8Bom || ReadsAsUtf8(Scan.Utf8));
             }
             return Fits;
         };
@@ -486,7 +630,11 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
         // the calls; gathered into large blocks they cost a few writes instead
         // of thousands.
         constexpr qsizetype Block = 1024 * 1024;
+        // Output held while the check is still going, at most.
+        constexpr qsizetype HeldBeforeCheck = 8 * 1024 * 1024;
         QByteArray Pending;
+        Pending.reserve(Block);
+        Pending.append(Head.first(Skip));
         auto Write = [&](QByteArrayView Piece) {
             WriteAll(Device, Piece, Where);
             WriteBack.Wrote(Piece.size());
@@ -494,14 +642,17 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
         const Utf8Sink Sink = [&](QByteArrayView Piece) {
             try {
                 if (!Checked) {
+                    if (!Checker.Done() && Pending.size() + Piece.size() <= HeldBeforeCheck) {
+                        Pending.append(Piece);
+                        return true;
+                    }
                     if (!Check())
                         return false;
-                    Pending.reserve(Block);
-                    Pending.append(QByteArrayView(Bytes).first(Skip));
                 }
                 if (Pending.size() + Piece.size() > Block) {
                     Write(Pending);
                     Pending.clear();
+                    Pending.reserve(Block);
                 }
                 if (Piece.size() >= Block)
                     Write(Piece);
@@ -513,30 +664,65 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
                 return false;
             }
         };
+        // Read from the file in pieces, or from the bytes in memory.
+        qint64 Pos = Skip;
+        QString ReadFailure;
+        const Utf8Source Source = [&](char* Buffer, qsizetype Room) -> qsizetype {
+            if (Input.Whole()) {
+                const qsizetype Count = std::min(Room, Input.Bytes().size() - qsizetype(Pos));
+                std::memcpy(Buffer, Input.Bytes().constData() + Pos, size_t(Count));
+                Pos += Count;
+                return Count;
+            }
+            const qint64 Got = ReadAt(Input.Handle(), Buffer, Room, Pos);
+            if (Got < 0)
+                ReadFailure = qt_error_string(errno);
+            else if (Pos + Got > MaxArticleSize)
+                ReadFailure = TooLargeReason();
+            else if (Got == 0 && Pos < Input.Size())
+                ReadFailure = tr_("it became shorter while it was read");
+            if (!ReadFailure.isEmpty())
+                return -1;
+            Pos += Got;
+            return qsizetype(Got);
+        };
+        const StretchReportSink Reported = [&Lines](const ConvertReport& StretchReport) {
+            Lines.Add(StretchReport);
+            return true;
+        };
         bool Done = false;
         try {
-            Done = ConvertArticleUtf8(Set, Target, QByteArrayView(Bytes).sliced(Skip), Options,
-                                      Sink, Report, Progress);
+            Done = ConvertUtf8Stream(Set, Target, Source, Options, Sink, Reported, Totals,
+                                     Input.Length(), Progress);
         } catch (...) {
-            Check();
+            Checker.Wait();
             throw;
         }
-        const bool WasChecked = Checked;
         Check();
+        const ByteScanner& Scan = Checker.Wait();
+        if (!ReadFailure.isEmpty())
+            Input.Failed(ReadFailure);
+        if (!Scan.Failure.isEmpty())
+            Input.Failed(Scan.Failure);
         if (Scan.HasNul)
             throw StopRequest{csError, Binary};
         if (Fits) {
             if (!Done)
                 throw StopRequest{csError, Failure.isEmpty() ? tr_("Stopped") : Failure};
-            if (!WasChecked) // nothing came out: an empty article, or only its mark
-                WriteAll(Device, QByteArrayView(Bytes).first(Skip), Where);
+            // Both reads of a file saw the same length, or it changed meanwhile.
+            if (Scan.Total != Pos)
+                Input.Failed(tr_("it changed while it was read"));
             WriteAll(Device, Pending, Where);
-            Note.Warnings = StrayByteWarnings(Bytes, Scan.Utf8.Stray, Scan.Utf8.StrayAt);
+            Note.Warnings = StrayByteWarnings(Scan.StrayValues, Scan.Utf8.Stray, Scan.Utf8.StrayAt);
             Note.Written = Utf8Bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-            return Report;
+            return;
         }
-        Report = ConvertReport(); // not UTF-8 after all: read as Windows-1252 below
+        // Not UTF-8 after all: read as Windows-1252 below.
+        Totals = ConvertReport();
+        Lines.Clear();
     }
+    Input.ReadWhole();
+    const QByteArray& Bytes = Input.Bytes();
     DecodedText Decoded = DecodeText(Bytes);
     // Half a UTF-16 character at the end is copied after the converted text as
     // it was, not as the U+FFFD that stands for it.
@@ -559,7 +745,9 @@ ConvertReport Convert(const TemplateSet& Set, int Target, ArticleInput& Input,
         Note.Warnings += tr_("The converted text holds characters that Windows-1252 cannot "
                              "write: it was written as UTF-8 with a byte-order mark") +
                          u'\n';
-    return std::move(R.Report);
+    Lines.Add(R.Report);
+    Totals = R.Report;
+    Totals.Citations.clear();
 }
 
 // An output named on the command line. A plain file is written aside and
@@ -606,11 +794,13 @@ private:
 };
 
 // Writes the report in the form O asks for; false when Device refused a write.
-bool WriteReport(const ConvertArgs& O, const ConvertReport& Report, const ConvertNotes& Notes,
-                 QIODevice& Device) {
+bool WriteReport(const ConvertArgs& O, const ConvertReport& Totals, const ConvertNotes& Notes,
+                 const ReportLines& Lines, QIODevice& Device) {
     if (O.Json)
-        return WriteJsonReport(Report, O.Target, Notes, Device);
-    return WriteAll(Device, Notes.Warnings.toUtf8()) && WriteTextReport(Report, O.Target, Device);
+        return WriteAll(Device, JsonHead(Totals, O.Target, Notes).toUtf8()) &&
+               WriteAll(Device, Lines.Bytes()) && WriteAll(Device, "]}\n");
+    return WriteAll(Device, Notes.Warnings.toUtf8()) &&
+           WriteAll(Device, TextSummary(Totals, O.Target)) && WriteAll(Device, Lines.Bytes());
 }
 
 } // namespace
@@ -647,31 +837,32 @@ int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In
         Options.Lossy = O.Lossy;
         std::unique_ptr<TerminalProgressBar> Bar;
         ProgressFn Progress;
-        if (Input.Bytes().size() > ProgressBarFrom && IsTerminal(Err) && !JsonOnErr) {
+        if (Input.Length() > ProgressBarFrom && IsTerminal(Err) && !JsonOnErr) {
             Bar = std::make_unique<TerminalProgressBar>(Err);
             Progress = [&Bar](qsizetype Done, qsizetype Total) { return Bar->Update(Done, Total); };
         }
 
         ConvertNotes Notes;
         ConvertReport Report;
+        ReportLines Lines(O.Json);
         if (O.OutFile.isEmpty()) {
             const QString Where = tr_("standard output");
-            Report = Convert(Set, Target, Input, Options, Progress, Out, Where, Notes);
+            Convert(Set, Target, Input, Options, Progress, Out, Where, Notes, Report, Lines);
             // What is still buffered must land before the report claims success.
             if (auto* File = qobject_cast<QFileDevice*>(&Out); File && !File->flush())
                 throw StopRequest{
                     csError, FormatS(tr_("Cannot write %s: %s"), {Where, File->errorString()})};
         } else {
             NamedOutput File(O.OutFile);
-            Report =
-                Convert(Set, Target, Input, Options, Progress, File.Device(), O.OutFile, Notes);
+            Convert(Set, Target, Input, Options, Progress, File.Device(), O.OutFile, Notes, Report,
+                    Lines);
             File.Finish();
         }
         if (Bar)
             Bar->Finish();
         if (ReportFile) {
             QIODevice& Device = ReportFile->Device();
-            if (!WriteReport(O, Report, Notes, Device))
+            if (!WriteReport(O, Report, Notes, Lines, Device))
                 throw StopRequest{csError, FormatS(tr_("Cannot write %s: %s"),
                                                    {O.ReportFile, Device.errorString()})};
             ReportFile->Finish();
@@ -679,7 +870,7 @@ int RunConvertCommand(const CliArgs& Args, const TemplateSet& Set, QIODevice& In
         }
         // A report that cannot be written fails the command, though nothing
         // can say so any more.
-        return WriteReport(O, Report, Notes, Err) ? csOk : csError;
+        return WriteReport(O, Report, Notes, Lines, Err) ? csOk : csError;
     } catch (const StopRequest& S) {
         if (JsonOnErr)
             Err.write(QJsonDocument(QJsonObject{{u"error"_s, S.Message}, {u"status"_s, S.Status}})

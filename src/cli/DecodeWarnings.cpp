@@ -6,21 +6,31 @@
 
 namespace {
 
+QString ByteValue(unsigned char Value) {
+    return QStringLiteral("0x") + QString::number(Value, 16).toUpper().rightJustified(2, u'0');
+}
+
 QString ByteValue(const QByteArray& Bytes, qsizetype At) {
-    return QStringLiteral("0x") + QString::number(static_cast<unsigned char>(Bytes.at(At)), 16)
-                                      .toUpper()
-                                      .rightJustified(2, u'0');
+    return ByteValue(static_cast<unsigned char>(Bytes.at(At)));
 }
 
 } // namespace
 
 QString StrayByteWarnings(const QByteArray& Bytes, qsizetype Count,
                           const QList<qsizetype>& Listed) {
-    QString Text;
+    QList<unsigned char> Values;
     for (const qsizetype At : Listed)
+        Values.append(static_cast<unsigned char>(Bytes.at(At)));
+    return StrayByteWarnings(Values, Count, Listed);
+}
+
+QString StrayByteWarnings(const QList<unsigned char>& Values, qsizetype Count,
+                          const QList<qsizetype>& Listed) {
+    QString Text;
+    for (qsizetype K = 0; K < Listed.size(); ++K)
         Text += FormatS(tr_("Warning: byte %s at offset %s is not valid UTF-8; it is passed "
                             "through unchanged"),
-                        {ByteValue(Bytes, At), QString::number(At)}) +
+                        {ByteValue(Values.at(K)), QString::number(Listed.at(K))}) +
                 u'\n';
     if (Count > Listed.size())
         Text += FormatS(tr_("Warning: %s more bytes are not valid UTF-8; they are passed "

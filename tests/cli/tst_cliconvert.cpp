@@ -109,6 +109,9 @@ private slots:
     void outputToAPipe();
     void realProcess();
     void namesStartingWithAColon();
+    void pinnedCorpusConversion_data();
+    void pinnedCorpusConversion();
+    void inputCutShortWhileConverting_data();
     void inputCutShortWhileConverting();
 };
 
@@ -339,6 +342,17 @@ void TestCliconvert::encodings_data() {
         << QByteArray("\xFF\xFE") +
                QByteArray(reinterpret_cast<const char*>(u"x {{Lien web|url=U}}"), 40) + '\n'
         << u"ends in half a character, byte 0x0A at offset 42; it is kept"_s;
+    // Large enough that the conversion has output waiting before the whole file
+    // is checked: what the last bytes decide holds for all of it.
+    const QByteArray Line = QByteArray(200, 'x') + " {{cite web|url=U}}\n";
+    const QByteArray LineInFrench = QByteArray(200, 'x') + " {{Lien web|url=U}}\n";
+    QTest::newRow("large Windows-1252 known by its last byte")
+        << Line.repeated(45000) + "{{cite web|url=U|title=\xe9}}" << QString()
+        << LineInFrench.repeated(45000) + "{{Lien web|url=U|titre=\xe9}}" << QString();
+    QTest::newRow("large UTF-8 with a stray byte first")
+        << "caf\xe9 " + Line.repeated(45000) + "{{cite web|url=U|title=\xc3\xa9}}" << QString()
+        << "caf\xe9 " + LineInFrench.repeated(45000) + "{{Lien web|url=U|titre=\xc3\xa9}}"
+        << u"Warning: byte 0xE9 at offset 3 is not valid UTF-8"_s;
 }
 
 void TestCliconvert::encodings() {
@@ -365,8 +379,8 @@ void TestCliconvert::encodings() {
     QCOMPARE(ReadFile(Out), expected);
     QVERIFY2(note.isEmpty() ? !R.Err.contains(u"byte-order"_s) : R.Err.contains(note),
              qPrintable(R.Err));
-    QVERIFY2(R.Err.contains(input.size() > 3 ? u"1 converted"_s : u"0 converted"_s),
-             qPrintable(R.Err));
+    const int Calls = int(input.count("{{") + input.count(QByteArray("{\0{", 3)));
+    QVERIFY2(R.Err.contains(QString::number(Calls) + u" converted"_s), qPrintable(R.Err));
 }
 
 void TestCliconvert::errors_data() {
@@ -512,12 +526,49 @@ void TestCliconvert::namesStartingWithAColon() {
     QVERIFY(Cli.readAllStandardError().startsWith("citomat-cli: Cannot read :missing.wiki: "));
 }
 
+void TestCliconvert::pinnedCorpusConversion_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("reportFile");
+    QTest::newRow("text") << u"text"_s << u"en-Bodmin.de.report.txt"_s;
+    QTest::newRow("json") << u"json"_s << u"en-Bodmin.de.report.json"_s;
+}
+
+// A corpus article converts to exactly the bytes and the report pinned for it,
+// through a file and through standard output.
+void TestCliconvert::pinnedCorpusConversion() {
+    QFETCH(QString, report);
+    QFETCH(QString, reportFile);
+    const QString Pinned = QStringLiteral(CITOMAT_TEST_DATA_DIR "/convert/");
+    const QString Article = QStringLiteral(CITOMAT_TEST_DATA_DIR "/corpus/articles/en-Bodmin.wiki");
+    QTemporaryDir Dir;
+    const CliRun ToFile = RunProcess({u"--to"_s, u"de"_s, u"--report"_s, report, u"-o"_s,
+                                      u"out.wiki"_s, u"--report-file"_s, u"report"_s, Article},
+                                     Dir.path());
+    QCOMPARE(ToFile.Status, 0);
+    QVERIFY(ReadFile(Dir.filePath(u"out.wiki"_s)) == ReadFile(Pinned + u"en-Bodmin.de.wiki"_s));
+    QCOMPARE(ReadFile(Dir.filePath(u"report"_s)), ReadFile(Pinned + reportFile));
+    const CliRun ToStdout =
+        RunProcess({u"--to"_s, u"de"_s, u"--report"_s, report, Article}, Dir.path());
+    QCOMPARE(ToStdout.Status, 0);
+    QVERIFY(ToStdout.Out == ReadFile(Pinned + u"en-Bodmin.de.wiki"_s));
+    QCOMPARE(ToStdout.Err.toUtf8(), ReadFile(Pinned + reportFile));
+}
+
+void TestCliconvert::inputCutShortWhileConverting_data() {
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("standard output") << false;
+    QTest::newRow("output file") << true;
+}
+
 // An article that another program cuts short during the conversion is either
-// read whole before, and converted whole, or refused: never a crash, never a
-// part of it.
+// read whole before, and converted whole, or refused: never a crash. An output
+// file is then left as it was; standard output, written as the conversion
+// goes, may hold the converted text's beginning.
 void TestCliconvert::inputCutShortWhileConverting() {
+    QFETCH(bool, toFile);
     QTemporaryDir Dir;
     const QString In = Dir.filePath(u"in.wiki"_s);
+    const QString OutFile = Dir.filePath(u"out.wiki"_s);
     const int Copies = 8 * 1024 * 1024 / int(Article.size());
     const QByteArray Large = Article.repeated(Copies);
     const QByteArray Whole = ArticleInFrench.repeated(Copies);
@@ -525,10 +576,12 @@ void TestCliconvert::inputCutShortWhileConverting() {
     // Cut at once when the tool has opened the file, and a little later.
     for (const int Delay : {0, 20, 200}) {
         QVERIFY(WriteFile(In, Large));
+        QVERIFY(WriteFile(OutFile, "old"));
         QProcess Cli;
         Cli.start(QStringLiteral(CITOMAT_CLI_PATH),
-                  {u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE), u"convert"_s,
-                   u"--to"_s, u"fr"_s, In});
+                  QStringList{u"--templates"_s, QStringLiteral(CITOMAT_TEMPLATES_FILE),
+                              u"convert"_s, u"--to"_s, u"fr"_s, In} +
+                      (toFile ? QStringList{u"-o"_s, OutFile} : QStringList{}));
         QVERIFY(Cli.waitForStarted());
         // Opened, or read already: the tool's open files and the bytes it read.
         const QString Proc = u"/proc/"_s + QString::number(Cli.processId());
@@ -549,15 +602,20 @@ void TestCliconvert::inputCutShortWhileConverting() {
         QVERIFY(QFile::resize(In, 1000));
         QVERIFY(Cli.waitForFinished(60000));
         QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
-        const QByteArray Out = Cli.readAllStandardOutput();
+        const QByteArray Out = toFile ? ReadFile(OutFile) : Cli.readAllStandardOutput();
         const QByteArray Err = Cli.readAllStandardError();
         if (Cli.exitCode() == 0) {
             QVERIFY(Out == Whole || Out == Cut);
         } else {
             QCOMPARE(Cli.exitCode(), 1);
             QVERIFY2(Err.contains("it became shorter while it was read"), Err.constData());
-            QCOMPARE(Out, QByteArray());
+            if (toFile)
+                QCOMPARE(Out, QByteArray("old"));
+            else
+                QVERIFY(Whole.startsWith(Out) && Out.size() < Whole.size());
         }
+        if (toFile) // no temporary file left beside it
+            QCOMPARE(QDir(Dir.path()).entryList(QDir::Files).size(), 2);
     }
 }
 

@@ -3,16 +3,19 @@
 #include "convert/ArticleConversion.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
@@ -68,13 +71,22 @@ struct UnitTraits<char16_t> {
 template <>
 struct UnitTraits<char> {
     using OutText = QByteArray;
+    // Into S's own memory, which is kept from call to call.
     static bool Decode(const char* P, qsizetype N, QString& S) {
         QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        S = Decoder(QByteArrayView(P, N));
+        S.resize(N);
+        const QChar* End = Decoder.appendToBuffer(S.data(), QByteArrayView(P, N));
+        S.truncate(End - S.constData());
         return !Decoder.hasError();
     }
     static void Append(QByteArray& Out, const char* P, qsizetype N) { Out.append(P, N); }
-    static void AppendText(QByteArray& Out, const QString& S) { Out.append(S.toUtf8()); }
+    static void AppendText(QByteArray& Out, const QString& S) {
+        const qsizetype From = Out.size();
+        Out.resize(From + 3 * S.size());
+        QStringEncoder Encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char* End = Encoder.appendToBuffer(Out.data() + From, S);
+        Out.truncate(End - Out.constData());
+    }
     static const char* Data(const QByteArray& S) { return S.constData(); }
 };
 
@@ -110,20 +122,36 @@ class ArticleRun {
 public:
     using OutText = typename UnitTraits<Char>::OutText;
 
+    // Rewriters, when given, are kept from run to run, one for each thread.
     ArticleRun(const TemplateSet& Set, int Target, const ConvertOptions& Options, const Char* Data,
-               qsizetype Size, const QList<CitationCall>& Calls, ConvertReport& Report)
+               qsizetype Size, const QList<CitationCall>& Calls, ConvertReport& Report,
+               std::vector<std::unique_ptr<CallRewriter>>* Rewriters = nullptr)
         : FSet(Set), FTarget(Target), FLossy(Options.Lossy), FStopped(Options.Stopped), D(Data),
-          N(Size), FCalls(Calls), FReport(Report) {}
+          N(Size), FCalls(Calls), FReport(Report), FRewriters(Rewriters) {}
 
+    // The text is a stretch of a longer one, starting at Offset on line
+    // FirstLine: the report counts from the longer text's start.
+    void Place(qsizetype Offset, qsizetype FirstLine) {
+        FOffset = Offset;
+        FFirstLine = FirstLine;
+    }
     // False when Progress stopped the run or Sink failed.
     bool Run(const UnitSink<Char>& Sink, const ProgressFn& Progress);
+    // The line ends of the text, once it ran.
+    qsizetype LineEnds() const { return FLineEnds; }
 
 private:
     struct UnitOutput {
         int First = 0; // its outermost call
         int End = 0;   // one past its last nested call
         bool Changed = false;
-        OutText Text; // the unit's new text when Changed
+        qsizetype From = 0; // the unit's new text in its chunk's, when Changed
+        qsizetype To = 0;
+    };
+    // What each thread reuses from call to call instead of allocating anew.
+    struct Scratch {
+        QString Call;
+        QString Converted;
     };
 
     // True once the run is to end: stopped by Progress, a failed write, an
@@ -148,7 +176,8 @@ private:
     void Flush();
     // Writes call K, with the citations nested in it converted first, to Out;
     // returns the index of the first call after it and its nested ones.
-    int Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed);
+    int Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed,
+             Scratch& Buffers);
     QString Name(CallRewriter& Converter, const CitationCall& C) const {
         QString Decoded;
         UnitTraits<Char>::Decode(D + C.NameStart, C.NameLength, Decoded);
@@ -163,8 +192,13 @@ private:
     const qsizetype N;
     const QList<CitationCall>& FCalls;
     ConvertReport& FReport;
+    std::vector<std::unique_ptr<CallRewriter>>* const FRewriters;
+    qsizetype FOffset = 0;
+    qsizetype FFirstLine = 1;
+    qsizetype FLineEnds = 0;
     CitationResult* FResults = nullptr; // the report's entries, which threads fill by index
     std::vector<UnitOutput> FUnits;
+    std::vector<OutText> FChunkText; // the new texts of each chunk's units, one after another
     size_t FChunks = 0;
     std::unique_ptr<std::atomic<bool>[]> FChunkDone;
     std::vector<qsizetype> FChunkLines; // line ends within each chunk
@@ -209,7 +243,8 @@ void ArticleRun<Char>::Lines(size_t Chunk) {
 }
 
 template <typename Char>
-int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed) {
+int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& Out, bool& Changed,
+                           Scratch& Buffers) {
     const CitationCall& C = FCalls.at(K);
     CitationResult& R = FResults[K];
     R.Template = Name(Converter, C);
@@ -233,7 +268,7 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
             }
             UnitTraits<Char>::Append(Nested, D + Pos, Inner.Start - Pos);
             Pos = Inner.End;
-            Next = Emit(Converter, Next, Depth + 1, Nested, NestedChanged);
+            Next = Emit(Converter, Next, Depth + 1, Nested, NestedChanged, Buffers);
         }
         UnitTraits<Char>::Append(Nested, D + Pos, C.End - Pos);
         if (NestedChanged) {
@@ -243,7 +278,8 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
         }
     }
 
-    QString Call, Converted;
+    QString& Call = Buffers.Call;
+    QString& Converted = Buffers.Converted;
     if (Stopping())
         return Next;
     if (!UnitTraits<Char>::Decode(CallData, CallSize, Call))
@@ -261,14 +297,20 @@ int ArticleRun<Char>::Emit(CallRewriter& Converter, int K, int Depth, OutText& O
 
 template <typename Char>
 void ArticleRun<Char>::Work(CallRewriter& Converter, const ProgressFn* Progress) {
+    Scratch Buffers;
     for (size_t Chunk = FNextChunk++; Chunk < FChunks && !Stopping(); Chunk = FNextChunk++) {
         Lines(Chunk);
         const size_t Last = std::min(FUnits.size(), (Chunk + 1) * ChunkUnits);
+        OutText& Out = FChunkText[Chunk];
+        Out.reserve(FCalls.at(FUnits[Last - 1].First).End -
+                    FCalls.at(FUnits[Chunk * ChunkUnits].First).Start + 256);
         for (size_t U = Chunk * ChunkUnits; U < Last && !Stopping(); ++U) {
             UnitOutput& Unit = FUnits[U];
-            Emit(Converter, Unit.First, 0, Unit.Text, Unit.Changed);
+            Unit.From = Out.size();
+            Emit(Converter, Unit.First, 0, Out, Unit.Changed, Buffers);
+            Unit.To = Out.size();
             if (!Unit.Changed)
-                Unit.Text = OutText();
+                Out.truncate(Unit.From);
         }
         if (Stopping())
             break; // a chunk left half done is never written
@@ -289,16 +331,17 @@ void ArticleRun<Char>::Flush() {
          FFlushed < FChunks && !FSinkFailed && FChunkDone[FFlushed].load(std::memory_order_acquire);
          ++FFlushed) {
         const size_t Last = std::min(FUnits.size(), (FFlushed + 1) * ChunkUnits);
+        const OutText& Out = FChunkText[FFlushed];
         for (size_t U = FFlushed * ChunkUnits; U < Last && !FSinkFailed; ++U) {
-            UnitOutput& Unit = FUnits[U];
+            const UnitOutput& Unit = FUnits[U];
             const CitationCall& C = FCalls.at(Unit.First);
-            FSinkFailed =
-                !(*FSink)(D + FPos, C.Start - FPos) ||
-                (Unit.Changed ? !(*FSink)(UnitTraits<Char>::Data(Unit.Text), Unit.Text.size())
-                              : !(*FSink)(D + C.Start, C.End - C.Start));
-            Unit.Text = OutText();
+            FSinkFailed = !(*FSink)(D + FPos, C.Start - FPos) ||
+                          (Unit.Changed ? !(*FSink)(UnitTraits<Char>::Data(Out) + Unit.From,
+                                                    Unit.To - Unit.From)
+                                        : !(*FSink)(D + C.Start, C.End - C.Start));
             FPos = C.End;
         }
+        FChunkText[FFlushed] = OutText();
     }
     if (FSinkFailed)
         FStop = true;
@@ -317,7 +360,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
         R.Start = C.Start;
         R.End = C.End;
         if (C.Parent < 0)
-            FUnits.push_back({K, K + 1, false, {}});
+            FUnits.push_back({K, K + 1, false, 0, 0});
         else
             FUnits.back().End = K + 1;
     }
@@ -325,19 +368,31 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
 
     // The other threads start only when there is work to share.
     FSink = &Sink;
+    // Each thread's rewriter: the caller's, kept from run to run, or its own.
+    const auto Rewriter = [this](size_t T, std::unique_ptr<CallRewriter>& Own) -> CallRewriter& {
+        if (!FRewriters) {
+            Own = std::make_unique<CallRewriter>(FSet, FTarget, FLossy);
+            return *Own;
+        }
+        return *(*FRewriters)[T];
+    };
     const size_t Chunks = FChunks = (FUnits.size() + ChunkUnits - 1) / ChunkUnits;
     FChunkDone = std::make_unique<std::atomic<bool>[]>(Chunks);
     FChunkLines.assign(Chunks, 0);
+    FChunkText.resize(Chunks);
     const size_t Helpers =
         std::min<size_t>(Chunks > 1 ? Chunks - 1 : 0,
                          std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    if (FRewriters)
+        while (FRewriters->size() < Helpers + 1)
+            FRewriters->push_back(std::make_unique<CallRewriter>(FSet, FTarget, FLossy));
     std::vector<std::thread> Threads;
     std::vector<std::exception_ptr> Errors(Helpers);
     for (size_t T = 0; T < Helpers; ++T) {
-        Threads.emplace_back([this, T, &Errors] {
+        Threads.emplace_back([this, T, &Errors, &Rewriter] {
             try {
-                CallRewriter Converter(FSet, FTarget, FLossy);
-                Work(Converter, nullptr);
+                std::unique_ptr<CallRewriter> Own;
+                Work(Rewriter(T + 1, Own), nullptr);
             } catch (...) {
                 Errors[T] = std::current_exception();
                 FStop = true;
@@ -346,8 +401,8 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
     }
     std::exception_ptr Error;
     try {
-        CallRewriter Converter(FSet, FTarget, FLossy);
-        Work(Converter, &Progress);
+        std::unique_ptr<CallRewriter> Own;
+        Work(Rewriter(0, Own), &Progress);
     } catch (...) {
         Error = std::current_exception();
         FStop = true;
@@ -366,7 +421,7 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
         return false;
 
     // Each chunk numbered its lines from its own start.
-    qsizetype Base = 1;
+    qsizetype Base = FFirstLine;
     for (size_t Chunk = 0; Chunk < FChunks; ++Chunk) {
         const size_t First = Chunk * ChunkUnits;
         const size_t Last = std::min(FUnits.size(), First + ChunkUnits);
@@ -374,7 +429,10 @@ bool ArticleRun<Char>::Run(const UnitSink<Char>& Sink, const ProgressFn& Progres
             FResults[K].Line += int(Base);
         Base += FChunkLines[Chunk];
     }
+    FLineEnds = FChunks > 0 ? Base - FFirstLine : CountLines(D, 0, N);
     for (CitationResult& R : FReport.Citations) {
+        R.Start += FOffset;
+        R.End += FOffset;
         ++FReport.Found;
         switch (R.Outcome) {
         case CitationOutcome::Converted:
@@ -428,7 +486,215 @@ bool ConvertUnits(const TemplateSet& Set, int TargetLang, const Char* Data, qsiz
     return false;
 }
 
+// A stretch of an article read in pieces, with its calls found, waiting to be
+// converted.
+struct Stretch {
+    QByteArray Bytes;
+    qsizetype Offset = 0; // where it begins in the article
+    QList<CitationCall> Calls;
+};
+
+// Reads an article in pieces and finds the calls of each stretch on a thread
+// of its own, while the stretches before convert. A stretch ends where the
+// finder, taking the text read so far alone, saw nothing open and no look
+// ahead reach its end (see CitationFinder::FindPart), at a line end where it
+// can: the whole text has the same calls there, and none of them reaches into
+// the next stretch. What is not settled yet (a brace or tag left open) is
+// looked at again with more text after it; a look that settles little doubles
+// the text first, so the finding stays in proportion to the input.
+class StretchReader {
+public:
+    StretchReader(const TemplateSet& Set, const Utf8Source& Source, const ConvertOptions& Options)
+        : FFinder(Set), FSource(Source), FStopped(Options.Stopped),
+          FPieceSize(Options.PieceSize > 0 ? Options.PieceSize : DefaultPiece) {
+        FThread = std::thread([this] { Read(); });
+    }
+    ~StretchReader() {
+        Stop();
+        FThread.join();
+    }
+
+    // The next stretch in the order of the text; false at the end, or when
+    // reading failed or stopped (see Failed).
+    bool Next(Stretch& S) {
+        std::unique_lock Lock(FMutex);
+        FChanged.wait(Lock, [this] { return !FReady.empty() || FEnded; });
+        if (FReady.empty())
+            return false;
+        S = std::move(FReady.front());
+        FReady.pop_front();
+        FChanged.notify_all();
+        return true;
+    }
+    // A stretch's bytes, converted and written, to be filled again.
+    void Recycle(QByteArray&& Bytes) {
+        std::lock_guard Lock(FMutex);
+        if (FSpare.size() < Waiting + 1)
+            FSpare.push_back(std::move(Bytes));
+    }
+    void Stop() {
+        std::lock_guard Lock(FMutex);
+        FStop = true;
+        FChanged.notify_all();
+    }
+    // Why the reading ended early: the source failed, or an error it threw.
+    bool Failed() const { return FFailed; }
+    std::exception_ptr Error() const { return FError; }
+
+private:
+    static constexpr qsizetype DefaultPiece = 2 * 1024 * 1024;
+    // Stretches found ahead of the conversion: enough to keep it busy, few
+    // enough to keep the memory small.
+    static constexpr size_t Waiting = 2;
+
+    void Read();
+    // Reads and finds up to the end; returns early when stopped or failed.
+    void ReadStretches();
+    bool Stopping() {
+        {
+            std::lock_guard Lock(FMutex);
+            if (FStop)
+                return true;
+        }
+        return FStopped && FStopped();
+    }
+    QByteArray Spare() {
+        std::lock_guard Lock(FMutex);
+        if (FSpare.empty())
+            return QByteArray();
+        QByteArray Bytes = std::move(FSpare.back());
+        FSpare.pop_back();
+        Bytes.truncate(0);
+        return Bytes;
+    }
+
+    const CitationFinder FFinder;
+    const Utf8Source& FSource;
+    const std::function<bool()>& FStopped;
+    const qsizetype FPieceSize;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::deque<Stretch> FReady;
+    std::vector<QByteArray> FSpare;
+    bool FEnded = false;
+    bool FStop = false;
+    bool FFailed = false;
+    std::exception_ptr FError;
+    std::thread FThread;
+};
+
+void StretchReader::Read() {
+    try {
+        ReadStretches();
+    } catch (...) {
+        FError = std::current_exception();
+    }
+    std::lock_guard Lock(FMutex);
+    FEnded = true;
+    FChanged.notify_all();
+}
+
+void StretchReader::ReadStretches() {
+    QByteArray Buffer = Spare();
+    qsizetype Offset = 0;
+    qsizetype Want = FPieceSize;
+    bool AtEnd = false;
+    for (;;) {
+        while (!AtEnd && Buffer.size() < Want) {
+            if (Stopping())
+                return;
+            // Reads of a useful size even when little is missing.
+            const qsizetype Room =
+                std::max(Want - Buffer.size(), std::min(FPieceSize, qsizetype(64 * 1024)));
+            const qsizetype Have = Buffer.size();
+            if (Buffer.capacity() < Have + Room)
+                Buffer.reserve(Have + Room);
+            Buffer.resize(Have + Room);
+            const qsizetype Got = FSource(Buffer.data() + Have, Room);
+            if (Got < 0) {
+                FFailed = true;
+                return;
+            }
+            Buffer.resize(Have + Got);
+            AtEnd = Got == 0;
+        }
+        if (Buffer.isEmpty())
+            break;
+        qsizetype Split = Buffer.size();
+        if (!AtEnd) {
+            const qsizetype Last = QByteArrayView(Buffer).lastIndexOf('\n');
+            if (Last >= 0)
+                Split = Last + 1;
+        }
+        Stretch S;
+        if (AtEnd) {
+            FFinder.Find(QByteArrayView(Buffer), S.Calls);
+        } else {
+            Split = FFinder.FindPart(QByteArrayView(Buffer).first(Split), S.Calls);
+            // Little settled: more text first, so that each look at a stretch
+            // either passes on a good part of it or doubles it.
+            if (Split == 0 || Split < Buffer.size() / 4) {
+                Want = 2 * Buffer.size();
+                continue;
+            }
+        }
+        QByteArray Rest = Spare();
+        Rest.append(QByteArrayView(Buffer).sliced(Split));
+        Buffer.truncate(Split);
+        S.Bytes = std::move(Buffer);
+        S.Offset = Offset;
+        Offset += Split;
+        Buffer = std::move(Rest);
+        Want = FPieceSize;
+        std::unique_lock Lock(FMutex);
+        FChanged.wait(Lock, [this] { return FReady.size() < Waiting || FStop; });
+        if (FStop)
+            return;
+        FReady.push_back(std::move(S));
+        FChanged.notify_all();
+    }
+}
+
 } // namespace
+
+bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source& Source,
+                       const ConvertOptions& Options, const Utf8Sink& Sink,
+                       const StretchReportSink& Reported, ConvertReport& Totals, qsizetype Expected,
+                       const ProgressFn& Progress) {
+    Set.Rec(ckWeb, TargetLang); // throws for a language the set does not have
+    Totals = ConvertReport();
+    const UnitSink<char> Pieces = [&Sink](const char* Data, qsizetype Size) {
+        return Size == 0 || Sink(QByteArrayView(Data, Size));
+    };
+    std::vector<std::unique_ptr<CallRewriter>> Rewriters;
+    StretchReader Reader(Set, Source, Options);
+    qsizetype Line = 1, Done = 0;
+    Stretch S;
+    while (Reader.Next(S)) {
+        ConvertReport StretchReport;
+        ArticleRun<char> Run(Set, TargetLang, Options, S.Bytes.constData(), S.Bytes.size(), S.Calls,
+                             StretchReport, &Rewriters);
+        Run.Place(S.Offset, Line);
+        if (!Run.Run(Pieces, ProgressFn()))
+            return false;
+        Line += Run.LineEnds();
+        Totals.Found += StretchReport.Found;
+        Totals.Converted += StretchReport.Converted;
+        Totals.Kept += StretchReport.Kept;
+        Totals.Lossy += StretchReport.Lossy;
+        Done += S.Bytes.size();
+        Reader.Recycle(std::move(S.Bytes));
+        if (Reported && !Reported(StretchReport))
+            return false;
+        if (Progress && !Progress(Expected > Done ? Done * 1000 / Expected : 999, 1000))
+            return false;
+    }
+    if (Reader.Error())
+        std::rethrow_exception(Reader.Error());
+    if (Reader.Failed() || (Options.Stopped && Options.Stopped()))
+        return false;
+    return !Progress || Progress(1000, 1000);
+}
 
 ConvertResult ConvertArticle(const TemplateSet& Set, int TargetLang, const QString& Text,
                              const ConvertOptions& Options, const ProgressFn& Progress) {

@@ -58,6 +58,9 @@ struct ConvertOptions {
     // true ends the conversion soon, as Progress returning false does. Lets
     // another thread cancel a conversion whose single citations are large.
     std::function<bool()> Stopped;
+    // Bytes taken in at a time when the article is read in pieces (0: a few
+    // megabytes).
+    qsizetype PieceSize = 0;
 };
 
 // Counts and the fate of every citation call found, in the order of the text.
@@ -107,6 +110,26 @@ using Utf8Sink = std::function<bool(QByteArrayView Piece)>;
 bool ConvertArticleUtf8(const TemplateSet& Set, int TargetLang, QByteArrayView Utf8,
                         const ConvertOptions& Options, const Utf8Sink& Sink, ConvertReport& Report,
                         const ProgressFn& Progress = {});
+
+// Gives the article's next bytes: fills at most Room bytes at Buffer and returns
+// how many, 0 at the end, or -1 when reading failed.
+using Utf8Source = std::function<qsizetype(char* Buffer, qsizetype Room)>;
+// Receives the report of each stretch of the article once it is converted, in
+// the order of the text; lines and extents count from the article's start.
+// Returning false stops the conversion.
+using StretchReportSink = std::function<bool(const ConvertReport& StretchReport)>;
+
+// The same on an article read from Source in pieces, found and converted a
+// stretch at a time while the next is read and its calls found: the output and
+// the report come out as stretches are done, and only a few stretches are held
+// at once. The output and the report's entries are those of the whole article
+// at once. Totals receives the counts (its Citations stay empty); Expected, the
+// article's size when known, paces Progress. Returns false when Progress,
+// Sink or Reported stopped it or Source failed.
+bool ConvertUtf8Stream(const TemplateSet& Set, int TargetLang, const Utf8Source& Source,
+                       const ConvertOptions& Options, const Utf8Sink& Sink,
+                       const StretchReportSink& Reported, ConvertReport& Totals,
+                       qsizetype Expected = -1, const ProgressFn& Progress = {});
 
 // A short, translated explanation of a loss, for reports.
 QString LossText(LossKind Kind);

@@ -417,7 +417,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
         FEdits.push_back({FNameStart, FNameEnd, Target.TemplateNames().first()});
     std::sort(FEdits.begin(), FEdits.end(),
               [](const Edit& A, const Edit& B) { return A.Start < B.Start; });
-    Out.clear();
+    Out.resize(0); // keeps its memory for the next call
     Out.reserve(Call.size() + 16);
     qsizetype Pos = 0;
     for (const Edit& E : FEdits) {

@@ -170,6 +170,16 @@ public:
     bool Run(QList<CitationCall>& Calls, const ProgressFn& Progress);
     // Code units read besides the walk itself, each time they are read.
     qsizetype Reads() const { return FReads; }
+    // How much of the text is settled once the walk ran: the calls up to there
+    // and the walk's state there (nothing open) are the same whatever text
+    // follows. The whole text, unless something is still open at its end or a
+    // look ahead for a closing brace, tag or comment end ran into its end: then
+    // up to the last point before that where nothing was open.
+    qsizetype Settled() const {
+        if (FSawEnd)
+            return FSettled;
+        return FStack.empty() ? N : FLastEmpty;
+    }
 
 private:
     enum PieceKind : char { pkBrace, pkLink, pkGroup };
@@ -189,11 +199,13 @@ private:
         qsizetype J = I;
         while (J < Stop && Unit(D[J]) == C)
             ++J;
+        if (J == N)
+            SawEnd();
         FReads += J - I;
         return J - I;
     }
     qsizetype FindUnit(unsigned C, qsizetype From);
-    bool MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const;
+    bool MatchNoCase(qsizetype At, const char* Word, qsizetype Length);
 
     qsizetype Open(qsizetype I, PieceKind Kind, unsigned C);
     qsizetype CloseBraces(qsizetype I);
@@ -213,35 +225,56 @@ private:
     SearchCache FCommentCache, FGtCache, FTagCache[TagCount];
     QList<CitationCall>* FCalls = nullptr;
     qsizetype FReads = 0;
+    // A look ahead ran into the end of the text: what the walk decided from
+    // FSettled on may change with more text.
+    void SawEnd() {
+        if (!FSawEnd)
+            FSettled = FLastEmpty;
+        FSawEnd = true;
+    }
+    bool FSawEnd = false;
+    qsizetype FSettled = 0;
+    qsizetype FLastEmpty = 0; // the last place of the walk with nothing open
 };
 
 template <>
 qsizetype BraceScanner<char>::FindUnit(unsigned C, qsizetype From) {
-    if (From >= N)
+    if (From >= N) {
+        SawEnd();
         return -1;
+    }
     const void* P = std::memchr(D + From, int(C), size_t(N - From));
     const qsizetype At = P ? static_cast<const char*>(P) - D : -1;
+    if (At < 0)
+        SawEnd();
     FReads += (At < 0 ? N : At + 1) - From;
     return At;
 }
 
 template <>
 qsizetype BraceScanner<char16_t>::FindUnit(unsigned C, qsizetype From) {
-    if (From >= N)
+    if (From >= N) {
+        SawEnd();
         return -1;
+    }
     const qsizetype Found = QStringView(D + From, N - From).indexOf(QChar(char16_t(C)));
     const qsizetype At = Found < 0 ? -1 : From + Found;
+    if (At < 0)
+        SawEnd();
     FReads += (At < 0 ? N : At + 1) - From;
     return At;
 }
 
 template <typename Char>
-bool BraceScanner<Char>::MatchNoCase(qsizetype At, const char* Word, qsizetype Length) const {
-    if (At + Length > N)
-        return false;
-    for (qsizetype K = 0; K < Length; ++K)
+bool BraceScanner<Char>::MatchNoCase(qsizetype At, const char* Word, qsizetype Length) {
+    for (qsizetype K = 0; K < Length; ++K) {
+        if (At + K >= N) {
+            SawEnd(); // the word might go on after the end
+            return false;
+        }
         if (AsciiLower(Unit(D[At + K])) != unsigned(Word[K]))
             return false;
+    }
     return true;
 }
 
@@ -254,6 +287,8 @@ bool BraceScanner<Char>::Run(QList<CitationCall>& Calls, const ProgressFn& Progr
         I = SkipPlain(D + I, D + N) - D;
         if (I >= N)
             break;
+        if (FStack.empty())
+            FLastEmpty = I;
         if (I >= NextReport) {
             if (Progress && !Progress(I, N))
                 return false;
@@ -370,6 +405,8 @@ qsizetype BraceScanner<Char>::CloseTag(int T, qsizetype From, qsizetype& CloseEn
             qsizetype Q = P + 2 + Tag.Length;
             while (Q < N && IsTagSpace(Unit(D[Q])))
                 ++Q;
+            if (Q >= N)
+                SawEnd();
             if (Q < N && Unit(D[Q]) == '>') {
                 Cache.At = P;
                 Cache.End = Q + 1;
@@ -394,7 +431,9 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
         FLimits.pop_back();
         return End;
     }
-    if (I + 3 < N && Unit(D[I + 1]) == '!' && Unit(D[I + 2]) == '-' && Unit(D[I + 3]) == '-')
+    if (I + 3 >= N)
+        SawEnd();
+    else if (Unit(D[I + 1]) == '!' && Unit(D[I + 2]) == '-' && Unit(D[I + 3]) == '-')
         return CommentEnd(I + 4);
 
     for (int T = 0; T < TagCount; ++T) {
@@ -402,9 +441,13 @@ qsizetype BraceScanner<Char>::Angle(qsizetype I) {
         if (!MatchNoCase(I + 1, Tag.Name, Tag.Length))
             continue;
         const qsizetype After = I + 1 + Tag.Length;
-        if (After >= N)
+        if (After >= N) {
+            SawEnd();
             return I + 1;
+        }
         const unsigned C = Unit(D[After]);
+        if (C == '/' && After + 1 >= N)
+            SawEnd();
         if (!(IsTagSpace(C) || C == '>' ||
               (C == '/' && After + 1 < N && Unit(D[After + 1]) == '>')))
             continue; // a longer name, such as "<references" against "ref"
@@ -552,6 +595,17 @@ bool CitationFinder::IsPlainCiteName(QStringView Name) const {
         if (Name.compare(Known, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+qsizetype CitationFinder::FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls) const {
+    Calls.clear();
+    BraceScanner<char> Scanner(Utf8.data(), Utf8.size(), *this);
+    Scanner.Run(Calls, {});
+    const qsizetype Settled = Scanner.Settled();
+    // Sorted by start: the calls of the settled part come first.
+    while (!Calls.isEmpty() && Calls.constLast().Start >= Settled)
+        Calls.removeLast();
+    return Settled;
 }
 
 bool CitationFinder::Find(QStringView Text, QList<CitationCall>& Calls, const ProgressFn& Progress,

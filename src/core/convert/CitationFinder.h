@@ -57,6 +57,15 @@ public:
     bool Find(QByteArrayView Utf8, QList<CitationCall>& Calls, const ProgressFn& Progress = {},
               qsizetype* Reads = nullptr) const;
 
+    // The same on the first part of a longer text, for a text read in pieces.
+    // Returns how much of the part is settled: up to there, the calls found
+    // (Calls holds only those) and the state of the walk (nothing open) are
+    // those of the whole text, whatever follows. That is the whole part unless
+    // something opened in it is still open at its end, or a look ahead for a
+    // closing brace, tag or comment end met its end; the rest is to be found
+    // again with more text after it.
+    qsizetype FindPart(QByteArrayView Utf8, QList<CitationCall>& Calls) const;
+
     // Convenience forms without progress.
     QList<CitationCall> Find(QStringView Text) const;
     QList<CitationCall> Find(QByteArrayView Utf8) const;

@@ -39,6 +39,8 @@ class TestCitationfinder : public QObject {
 private slots:
     void find_data();
     void find();
+    void partsAgreeWithWhole_data();
+    void partsAgreeWithWhole();
     void names();
     void namespacePrefixes();
     void hostileInput_data();
@@ -140,6 +142,53 @@ void TestCitationfinder::find() {
     QCOMPARE(Describe(text, Finder.Find(QStringView(text))), calls);
     const QByteArray Utf8 = text.toUtf8();
     QCOMPARE(DescribeUtf8(Utf8, Finder.Find(QByteArrayView(Utf8))), calls);
+}
+
+void TestCitationfinder::partsAgreeWithWhole_data() {
+    find_data();
+    const QString Web = u"{{cite web|url=u}}"_s;
+    QTest::newRow("brace left open before calls")
+        << u"{{ open\n"_s + Web + u"\nx}}\n"_s + Web << QStringList{};
+    QTest::newRow("reference never closed") << u"<ref>\n"_s + Web + u"\n"_s << QStringList{};
+    QTest::newRow("comment never closed") << u"a\n<!-- "_s + Web << QStringList{};
+    QTest::newRow("verbatim tag closed far on")
+        << u"<nowiki>\n"_s + Web + u"\n"_s + u"text\n"_s.repeated(20) + u"</nowiki>"_s + Web
+        << QStringList{};
+    QTest::newRow("runs of braces and brackets")
+        << u"{{{{{1}}}}} [[a|"_s + Web + u"]] {{{p|"_s + Web + u"}}} ]] }}"_s << QStringList{};
+    QTest::newRow("tags and names at the end")
+        << Web + u"<ref name=a>"_s + Web + u"</ref><references/><!-- x -->"_s << QStringList{};
+}
+
+// The part of a prefix that the finder calls settled holds the calls the whole
+// text has there, whatever the cut; the calls column is not used here.
+void TestCitationfinder::partsAgreeWithWhole() {
+    QFETCH(QString, text);
+    const CitationFinder Finder(BuiltInSet());
+    const QByteArray Utf8 = text.toUtf8();
+    const QList<CitationCall> Whole = Finder.Find(QByteArrayView(Utf8));
+    for (qsizetype Cut = 0; Cut <= Utf8.size(); ++Cut) {
+        QList<CitationCall> Calls;
+        const qsizetype Settled = Finder.FindPart(QByteArrayView(Utf8).first(Cut), Calls);
+        QVERIFY(Settled >= 0 && Settled <= Cut);
+        QStringList Expected;
+        for (const CitationCall& C : Whole)
+            if (C.Start < Settled) {
+                QVERIFY2(C.End <= Settled, qPrintable(u"cut at "_s + QString::number(Cut)));
+                Expected.append(DescribeUtf8(Utf8, {C}));
+            }
+        QStringList Found;
+        for (const CitationCall& C : Calls)
+            Found.append(DescribeUtf8(Utf8, {C}));
+        QVERIFY2(Found == Expected, qPrintable(u"cut at "_s + QString::number(Cut)));
+        // Parents too: the settled calls come first in the whole text's list.
+        for (qsizetype K = 0; K < Calls.size(); ++K)
+            QCOMPARE(Calls.at(K).Parent, Whole.at(K).Parent);
+    }
+    // The whole text, when nothing is left open, is settled to its end.
+    QList<CitationCall> Calls;
+    if (Finder.FindPart(QByteArrayView(Utf8), Calls) == Utf8.size())
+        QCOMPARE(Calls.size(), Whole.size());
 }
 
 void TestCitationfinder::names() {

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "TestConfig.h"
 #include "base/CitomatError.h"
@@ -176,6 +178,9 @@ private slots:
     void nestedCitations();
     void reportsLinesAndTemplates();
     void utf8AgreesWithUtf16();
+    void piecesAgreeWithWhole_data();
+    void piecesAgreeWithWhole();
+    void piecesStopOnFailure();
     void badBytesStayPut();
     void progressCanStop();
     void stopsInsideOneLargeCitation();
@@ -403,6 +408,144 @@ void TestConvert::utf8AgreesWithUtf16() {
         QCOMPARE(Utf8.Report.Found, Text.Report.Found);
         QCOMPARE(Utf8.Report.Converted, Text.Report.Converted);
         QVERIFY(Text.Report.Converted > 0);
+    }
+}
+
+void TestConvert::piecesAgreeWithWhole_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("pieceSize");         // bytes taken in at a time
+    QTest::addColumn<int>("readSize");          // at most this many bytes come from one read
+    QTest::addColumn<bool>("severalStretches"); // the text is passed on in more than one stretch
+
+    const QByteArray Web = "{{cite web|url=U|title=T|accessdate=2020-01-02}}";
+    QTest::newRow("empty") << QByteArray() << 8 << 3 << false;
+    QTest::newRow("no citation") << QByteArray("plain text\nmore\n") << 4 << 1 << false;
+    QTest::newRow("citation across stretches") << "ab\n" + Web + "\ncd\n" + Web + Web + "\n"
+                                               << 8 << 5 << true;
+    QTest::newRow("boundaries inside UTF-8 sequences")
+        << QByteArray("x\xc3\xa9\n{{cite web|url=U|title=T\xc3\xa9t\xc3\xa9}}\n\xe2\x82\xac"
+                      "\n\xf0\x9f\x98\x80{{cite web|url=V}}\xc3\xb1")
+        << 3 << 2 << true;
+    QTest::newRow("boundaries inside CR LF")
+        << "a\r\n{{cite web\r\n|url=U\r\n|title=T}}\r\n\r\n" + Web + "\r\n"
+        << 2 << 3 << true;
+    QTest::newRow("nested citations over lines")
+        << "x\n{{cite book|title=A\n|quote={{cite web|url=U\n|title=B}}\n}}\n" + Web << 6 << 4
+        << true;
+    QTest::newRow("brace left open, then citations")
+        << "{{ open\n" + Web + "\n" + Web + "\n}} shut\n" + Web + "\n"
+        << 8 << 7 << false;
+    QTest::newRow("tag closed far on")
+        << "<nowiki>\n" + Web + "\n" + QByteArray("line\n").repeated(50) + "</nowiki>\n" + Web << 16
+        << 9 << false;
+    QTest::newRow("reference never closed") << "a\n<ref>\n" + Web + "\n" + Web << 8 << 64 << false;
+    QTest::newRow("comment never closed") << "a\n<!--\n" + Web + "\n" + Web << 8 << 64 << false;
+    QTest::newRow("kept and lossy entries in order")
+        << QByteArray("{{cite web|url=U|via=<!-- c -->V}}\n{{cite web|url=U|bogus=1}}\n")
+               .repeated(40)
+        << 50 << 33 << true;
+    const QDir Dir(QStringLiteral(CITOMAT_TEST_DATA_DIR "/corpus/articles"));
+    QByteArray All;
+    for (const QString& Name : Dir.entryList({u"*.wiki"_s}, QDir::Files, QDir::Name)) {
+        QFile File(Dir.filePath(Name));
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        All += File.readAll();
+    }
+    QTest::newRow("corpus articles, small stretches") << All.left(300000) << 4096 << 1000 << true;
+    QTest::newRow("corpus articles, large stretches") << All << 256 * 1024 << 100000 << true;
+}
+
+// An article read in pieces converts to the same bytes and the same report as
+// the article at once, with the report's entries in the order of the text.
+void TestConvert::piecesAgreeWithWhole() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, pieceSize);
+    QFETCH(int, readSize);
+    QFETCH(bool, severalStretches);
+    const ConvertUtf8Result Whole =
+        ConvertArticleUtf8(BuiltInSet(), Lang(u"fr"_s), QByteArrayView(text), {});
+    QVERIFY(!Whole.Cancelled);
+
+    ConvertOptions Options;
+    Options.PieceSize = pieceSize;
+    qsizetype Pos = 0;
+    const Utf8Source Source = [&](char* Buffer, qsizetype Room) {
+        const qsizetype Count = std::min({Room, qsizetype(readSize), text.size() - Pos});
+        std::memcpy(Buffer, text.constData() + Pos, size_t(Count));
+        Pos += Count;
+        return Count;
+    };
+    QByteArray Out;
+    const Utf8Sink Sink = [&Out](QByteArrayView Piece) {
+        Out.append(Piece);
+        return true;
+    };
+    QList<CitationResult> Entries;
+    int Stretches = 0;
+    const StretchReportSink StretchSink = [&](const ConvertReport& StretchReport) {
+        ++Stretches;
+        Entries.append(StretchReport.Citations);
+        return true;
+    };
+    ConvertReport Totals;
+    int Reports = 0;
+    QVERIFY(ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, StretchSink,
+                              Totals, text.size(), [&](qsizetype, qsizetype) {
+                                  ++Reports;
+                                  return true;
+                              }));
+    QVERIFY(Out == Whole.Utf8);
+    QCOMPARE(Totals.Found, Whole.Report.Found);
+    QCOMPARE(Totals.Converted, Whole.Report.Converted);
+    QCOMPARE(Totals.Kept, Whole.Report.Kept);
+    QCOMPARE(Totals.Lossy, Whole.Report.Lossy);
+    QVERIFY(Totals.Citations.isEmpty());
+    QCOMPARE(Entries.size(), Whole.Report.Citations.size());
+    for (qsizetype K = 0; K < Entries.size(); ++K) {
+        const CitationResult &A = Entries.at(K), &B = Whole.Report.Citations.at(K);
+        QCOMPARE(A.Start, B.Start);
+        QCOMPARE(A.End, B.End);
+        QCOMPARE(A.Line, B.Line);
+        QCOMPARE(A.Template, B.Template);
+        QCOMPARE(int(A.Outcome), int(B.Outcome));
+        QCOMPARE(Losses(A), Losses(B));
+    }
+    if (severalStretches)
+        QVERIFY2(Stretches > 1, "read in more than one stretch");
+    QVERIFY(Reports > 0);
+}
+
+// A read that fails, a write that fails and Stopped each end the conversion
+// with false, whatever the stretch.
+void TestConvert::piecesStopOnFailure() {
+    const QByteArray Text = "{{cite web|url=U|title=T}}\n"_ba.repeated(2000);
+    for (const int FailAt : {0, 1, 700, 40000}) {
+        for (const int What : {0, 1, 2}) {
+            ConvertOptions Options;
+            Options.PieceSize = 1024;
+            qsizetype Pos = 0, Written = 0;
+            std::atomic<bool> Stop{false};
+            if (What == 2)
+                Options.Stopped = [&Stop] { return Stop.load(); };
+            const Utf8Source Source = [&](char* Buffer, qsizetype Room) -> qsizetype {
+                if (What == 0 && Pos >= FailAt)
+                    return -1; // the input ended short of its size
+                const qsizetype Count = std::min(Room, Text.size() - Pos);
+                std::memcpy(Buffer, Text.constData() + Pos, size_t(Count));
+                Pos += Count;
+                return Count;
+            };
+            const Utf8Sink Sink = [&](QByteArrayView Piece) {
+                Written += Piece.size();
+                if (What == 2 && Written >= FailAt)
+                    Stop = true;
+                return !(What == 1 && Written >= FailAt);
+            };
+            ConvertReport Totals;
+            QVERIFY2(
+                !ConvertUtf8Stream(BuiltInSet(), Lang(u"fr"_s), Source, Options, Sink, {}, Totals),
+                qPrintable(QString::number(FailAt) + u' ' + QString::number(What)));
+        }
     }
 }
 
