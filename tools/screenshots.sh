@@ -17,10 +17,11 @@ if ! xdpyinfo >/dev/null 2>&1; then
     openbox >/dev/null 2>&1 &
     sleep 1
 fi
-# A program run from the build folder keeps its files beside it.
-USERDIR="$ROOT/build/bin/$(id -un)"
-KEEP=""
-if [ -e "$USERDIR" ]; then KEEP=$(mktemp -d) && mv "$USERDIR" "$KEEP/"; fi
+# Settings of its own, in folders of its own: the user's files are not touched.
+WORK=$(mktemp -d)
+mkdir -m 700 "$WORK/run"
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run"
+USERDIR="$XDG_CONFIG_HOME/citomat"
 mkdir -p "$USERDIR"
 printf '[PS_Main]\nX=10\nY=10\n[Options]\nLanguage=%s\nAutoSave=0\nMinimizeAfterCopy=0\n' \
     "$EDITION" >"$USERDIR/citomat.ini"
@@ -28,7 +29,7 @@ for K in web journal book news; do printf 'MoreFields-%s=1\n' "$K" >>"$USERDIR/c
 LANGUAGE=$LANG_UI LANG=C.UTF-8 LC_ALL=C.UTF-8 "$ROOT/build/bin/citomat" >/dev/null 2>&1 &
 APP=$!
 sleep 3
-W=$(xdotool search --sync --onlyvisible --pid $APP | tail -1)
+W=$(timeout 20 xdotool search --sync --onlyvisible --pid $APP | tail -1)
 xdotool windowactivate --sync "$W"
 sleep 0.5
 for K in web journal book news; do
@@ -38,5 +39,4 @@ for K in web journal book news; do
 done
 kill $APP
 sleep 0.5
-rm -rf "$USERDIR"
-if [ -n "$KEEP" ]; then mv "$KEEP/$(id -un)" "$USERDIR" && rmdir "$KEEP"; fi
+rm -rf "$WORK"
