@@ -200,7 +200,7 @@ struct ByteScanner {
 
 // Takes in the check of Part, which starts at offset At of the input.
 bool AddPart(ByteScanner& Scan, QByteArrayView Part, qint64 At) {
-    if (std::memchr(Part.data(), 0, size_t(Part.size()))) {
+    if (!Part.isEmpty() && std::memchr(Part.data(), 0, size_t(Part.size()))) {
         Scan.HasNul = true;
         return false;
     }
@@ -670,7 +670,8 @@ void Convert(const TemplateSet& Set, int Target, ArticleInput& Input, const Conv
         const Utf8Source Source = [&](char* Buffer, qsizetype Room) -> qsizetype {
             if (Input.Whole()) {
                 const qsizetype Count = std::min(Room, Input.Bytes().size() - qsizetype(Pos));
-                std::memcpy(Buffer, Input.Bytes().constData() + Pos, size_t(Count));
+                if (Count > 0)
+                    std::memcpy(Buffer, Input.Bytes().constData() + Pos, size_t(Count));
                 Pos += Count;
                 return Count;
             }

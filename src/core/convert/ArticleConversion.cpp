@@ -213,6 +213,8 @@ private:
 
 // Line ends between From and To.
 qsizetype CountLines(const char* D, qsizetype From, qsizetype To) {
+    if (To <= From)
+        return 0; // an empty text may have no data at all
     qsizetype Lines = 0;
     for (const char* P = D + From;
          (P = static_cast<const char*>(std::memchr(P, '\n', size_t(D + To - P)))) != nullptr; ++P)
