@@ -18,6 +18,7 @@
 #include "citation/TemplateSet.h"
 #include "files/SettingsFile.h"
 #include "files/UserIniFile.h"
+#include "files/WholeFile.h"
 #include "http/ServiceAddresses.h"
 
 using namespace Qt::StringLiterals;
@@ -29,16 +30,6 @@ struct CiteStop {
     QString Message;
     QString Outcome; // for --json: what happened, as a word
 };
-
-bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
-    for (qsizetype Pos = 0; Pos < Bytes.size();) {
-        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
-        if (Written <= 0)
-            return false;
-        Pos += Written;
-    }
-    return true;
-}
 
 // The service addresses and contact from the window's settings file, when
 // there is one; the command line reads the file and never creates it.

@@ -125,17 +125,6 @@ QStringList UnwrittenValues(const CitationRecord& LangRec, const CitationRecord&
     return Lines;
 }
 
-// Writes every byte of Bytes to Device; false when the device refused some.
-bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
-    for (qsizetype Pos = 0; Pos < Bytes.size();) {
-        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
-        if (Written <= 0)
-            return false;
-        Pos += Written;
-    }
-    return true;
-}
-
 // Text in UTF-8, stray input bytes given back as they came.
 QByteArray Utf8(const QString& Text) {
     TextEncoding Encoding = TextEncoding::Utf8;

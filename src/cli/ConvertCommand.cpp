@@ -280,17 +280,6 @@ ByteScanner ScanFile(int Fd, qint64 Size) {
     return Scan;
 }
 
-// Writes every byte of Bytes to Device; false when the device refused some.
-bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
-    for (qsizetype Pos = 0; Pos < Bytes.size();) {
-        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
-        if (Written <= 0)
-            return false;
-        Pos += Written;
-    }
-    return true;
-}
-
 // A bar on the terminal: redrawn when the per-mille figure moves by a step.
 class TerminalProgressBar {
 public:

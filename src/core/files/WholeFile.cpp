@@ -159,3 +159,13 @@ QString WriteWholeFile(const QString& FileName, QByteArrayView Bytes) {
         return F.errorString();
     return QString();
 }
+
+bool WriteAll(QIODevice& Device, QByteArrayView Bytes) {
+    for (qsizetype Pos = 0; Pos < Bytes.size();) {
+        const qint64 Written = Device.write(Bytes.data() + Pos, Bytes.size() - Pos);
+        if (Written <= 0)
+            return false;
+        Pos += Written;
+    }
+    return true;
+}

@@ -40,6 +40,10 @@ QString WriteWholeFile(const QString& FileName, QByteArrayView Bytes);
 // reason, or that the input is too large or changed.
 QString ReadLimited(QIODevice& Device, qint64 Limit, QByteArray& Bytes);
 
+// Writes every byte of Bytes to Device, however many writes it takes; false
+// when the device refused some.
+bool WriteAll(QIODevice& Device, QByteArrayView Bytes);
+
 // A file name given on a command line, made one that QFile takes for a plain
 // file: a name starting with ":" would otherwise name a built-in resource.
 QString PlainFileName(const QString& FileName);
