@@ -23,9 +23,23 @@ constexpr int DarkStroke = 128;
 // The sizes the icons are drawn in (tools/render_icons.sh).
 constexpr int BitmapSizes[] = {16, 24, 32, 48, 64};
 
+// An engine that draws by device pixels: pixmap() and paint() ask
+// scaledPixmap() for the size and the device's pixel ratio.
+class ScaledIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+        return scaledPixmap(Size, Mode, State, 1.0);
+    }
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode,
+               QIcon::State State) override {
+        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+        Painter->drawPixmap(Rect, scaledPixmap(Rect.size(), Mode, State, Scale));
+    }
+};
+
 // An icon from its PNG files, each read when a size near it is first asked
 // for: start-up reads only the sizes it shows.
-class BitmapIconEngine : public QIconEngine {
+class BitmapIconEngine : public ScaledIconEngine {
 public:
     explicit BitmapIconEngine(const QString& Name) : FName(Name) {
         for (int Size : BitmapSizes)
@@ -44,10 +58,6 @@ public:
     QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override {
         const int Side = qMin(Size.width(), Size.height());
         return FSizes.isEmpty() ? QSize() : QSize(Side, Side);
-    }
-
-    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
-        return scaledPixmap(Size, Mode, State, 1.0);
     }
 
     QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State, qreal Scale) override {
@@ -87,12 +97,6 @@ public:
         return Result;
     }
 
-    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode,
-               QIcon::State State) override {
-        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
-        Painter->drawPixmap(Rect, scaledPixmap(Rect.size(), Mode, State, Scale));
-    }
-
 private:
     QString File(int Size) const { return u":/icons/png/%1-%2.png"_s.arg(FName).arg(Size); }
 
@@ -100,7 +104,7 @@ private:
     QList<int> FSizes;
 };
 
-class PaletteIconEngine : public QIconEngine {
+class PaletteIconEngine : public ScaledIconEngine {
 public:
     explicit PaletteIconEngine(const QString& Name) : FName(Name), FIcon(BitmapIcon(Name)) {}
 
@@ -108,10 +112,6 @@ public:
     QString key() const override { return u"PaletteIconEngine"_s; }
     QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
         return FIcon.actualSize(Size, Mode, State);
-    }
-
-    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
-        return scaledPixmap(Size, Mode, State, 1.0);
     }
 
     QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State,
@@ -136,12 +136,6 @@ public:
         }
         QPixmapCache::insert(CacheKey, Result);
         return Result;
-    }
-
-    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode,
-               QIcon::State State) override {
-        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
-        Painter->drawPixmap(Rect, scaledPixmap(Rect.size(), Mode, State, Scale));
     }
 
 private:

@@ -592,7 +592,6 @@ ImportResult MainWindow::ImportText(const QString& Text, int OnlyKind) {
     // the one before: the wiki takes two sources under one name as an error.
     if (R.HasName || R.Matched)
         E_Name->setText(R.RefName);
-    updatePreview();
     return R;
 }
 
