@@ -61,8 +61,8 @@ QLineEdit* Box(QWidget* Frame, const char* Name) {
 QString CreateCopy(MainWindow& Window, const QString& Title = u"T"_s) {
     Window.MI_F_MinimizeAfterCopy->setChecked(false);
     Window.Tabs->setCurrentIndex(0);
-    Box(Window.FrCiteWeb, "E_url")->setText(u"http://x.org"_s);
-    Box(Window.FrCiteWeb, "E_title")->setText(Title);
+    Box(Window.CitationPage(ckWeb), "E_url")->setText(u"http://x.org"_s);
+    Box(Window.CitationPage(ckWeb), "E_title")->setText(Title);
     QGuiApplication::clipboard()->setText(u"before"_s);
     QTest::mouseClick(Window.B_Create, Qt::LeftButton);
     return QGuiApplication::clipboard()->text();
@@ -183,14 +183,14 @@ void TestBadinput::clipboardTexts() {
     Window.CB_Language->setCurrentIndex(1);
     Window.selectLanguage();
     Window.Tabs->setCurrentIndex(2);
-    Box(Window.FrCiteWeb, "E_title")->setText(u"kept"_s);
+    Box(Window.CitationPage(ckWeb), "E_title")->setText(u"kept"_s);
     Window.E_Name->setText(u"n"_s);
 
     QGuiApplication::clipboard()->setText(text);
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
     QCOMPARE(Window.Tabs->currentIndex(), tab < 0 ? 2 : tab);
     QCOMPARE(Window.E_Name->text(), name);
-    QCOMPARE(Box(Window.FrCiteWeb, "E_title")->text(), title);
+    QCOMPARE(Box(Window.CitationPage(ckWeb), "E_title")->text(), title);
     QCOMPARE(CountOf(Sink, MsgDlgType::mtWarning), warnings);
     QCOMPARE(Sink.Entries.size(), warnings);
     if (tab < 0)

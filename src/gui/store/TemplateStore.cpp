@@ -169,26 +169,29 @@ bool TemplateStore::WriteDefaultTemplates() {
 
 void TemplateStore::SetLang(int V) {
     FLang = V;
-    for (CiteKind Kind : {ckBook, ckJournal, ckWeb, ckNews}) {
-        const CitationRecord& Rec = FSet.Rec(Kind, V);
-        const FieldControls& List = *FCtrls[Kind];
-        for (int I = 0; I < List.Count() && I < Rec.Values().size(); ++I) {
-            QWidget* C = List.Control(I);
-            if (!C)
-                continue;
-            // A field is offered only when its value would be written: an entry
-            // such as ";month" keeps the parameter importable, not writable.
-            const bool Enabled =
-                !WrittenName(Rec.Values().at(I)).isEmpty() && Rec.Writes(List.Label(I));
-            C->setEnabled(Enabled);
-            // A required box keeps its mark while it is empty.
-            if (auto* R = qobject_cast<RequiredLineEdit*>(C))
-                R->ValidNoMess();
-            else if (auto* E = qobject_cast<QLineEdit*>(C))
-                SetEditBackground(E, Enabled ? WindowColor() : ButtonFaceColor());
-        }
-    }
+    for (CiteKind Kind : {ckBook, ckJournal, ckWeb, ckNews})
+        EnableFields(Kind);
     emit LangChanged();
+}
+
+void TemplateStore::EnableFields(CiteKind Kind) {
+    const CitationRecord& Rec = FSet.Rec(Kind, FLang);
+    const FieldControls& List = *FCtrls[Kind];
+    for (int I = 0; I < List.Count() && I < Rec.Values().size(); ++I) {
+        QWidget* C = List.Control(I);
+        if (!C)
+            continue; // the page of the kind is not built yet
+        // A field is offered only when its value would be written: an entry
+        // such as ";month" keeps the parameter importable, not writable.
+        const bool Enabled =
+            !WrittenName(Rec.Values().at(I)).isEmpty() && Rec.Writes(List.Label(I));
+        C->setEnabled(Enabled);
+        // A required box keeps its mark while it is empty.
+        if (auto* R = qobject_cast<RequiredLineEdit*>(C))
+            R->ValidNoMess();
+        else if (auto* E = qobject_cast<QLineEdit*>(C))
+            SetEditBackground(E, Enabled ? WindowColor() : ButtonFaceColor());
+    }
 }
 
 void TemplateStore::EditTemplatesFile() {

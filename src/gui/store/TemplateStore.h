@@ -37,6 +37,9 @@ public:
     // Makes language V current and enables each field the language has a name
     // for. Throws IndexError (after storing V) when V is outside the list.
     void SetLang(int V);
+    // The enabling pass of the current language for the boxes of Kind alone (a
+    // page built after the language was chosen). Throws IndexError.
+    void EnableFields(CiteKind Kind);
 
     bool WithRef = true;
 

@@ -57,15 +57,30 @@ namespace {
 
 const QString Options = u"Options"_s;
 
-// A tab page that its frame fills.
+// A tab page that its frame fills, now or when the frame is built.
 QWidget* Page(QWidget* Frame, const QString& Name) {
     auto* P = new QWidget;
     P->setObjectName(Name);
     auto* L = new QVBoxLayout(P);
     L->setContentsMargins(0, 0, 0, 0);
-    Frame->setParent(P);
-    L->addWidget(Frame);
+    if (Frame) {
+        Frame->setParent(P);
+        L->addWidget(Frame);
+    }
     return P;
+}
+
+CitationFrame* NewFrame(int Kind) {
+    switch (Kind) {
+    case ckWeb:
+        return new WebFrame;
+    case ckJournal:
+        return new JournalFrame;
+    case ckBook:
+        return new BookFrame;
+    default:
+        return new NewsFrame;
+    }
 }
 
 template <typename T>
@@ -118,16 +133,13 @@ void MainWindow::BuildControls() {
     Column->addWidget(P_Autofill);
 
     Tabs = Named(new QTabWidget(Client), u"Tabs"_s);
-    FrCiteWeb = Named(new WebFrame, u"FrCiteWeb"_s);
-    FrCiteJournal = Named(new JournalFrame, u"FrCiteJournal"_s);
-    FrCiteBook = Named(new BookFrame, u"FrCiteBook"_s);
-    FrCiteNew = Named(new NewsFrame, u"FrCiteNew"_s);
     CreatedFrame = Named(new CreatedPage, u"CreatedFrame"_s);
-    TS_CiteWeb = Page(FrCiteWeb, u"TS_CiteWeb"_s);
-    TS_CiteJournal = Page(FrCiteJournal, u"TS_CiteJournal"_s);
-    TS_CiteBook = Page(FrCiteBook, u"TS_CiteBook"_s);
-    TS_CiteNew = Page(FrCiteNew, u"TS_CiteNew"_s);
+    TS_CiteWeb = Page(nullptr, u"TS_CiteWeb"_s);
+    TS_CiteJournal = Page(nullptr, u"TS_CiteJournal"_s);
+    TS_CiteBook = Page(nullptr, u"TS_CiteBook"_s);
+    TS_CiteNew = Page(nullptr, u"TS_CiteNew"_s);
     TS_Created = Page(CreatedFrame, u"TS_Created"_s);
+    FTabPages = {TS_CiteWeb, TS_CiteJournal, TS_CiteBook, TS_CiteNew};
     Tabs->addTab(TS_CiteWeb, tr_("Web"));
     Tabs->addTab(TS_CiteJournal, tr_("Journal"));
     Tabs->addTab(TS_CiteBook, tr_("Book"));
@@ -258,50 +270,81 @@ void MainWindow::FinishSetup() {
     CB_Language->addItems(FStore.LangNames());
     PS_Main.SetControl(this);
 
-    FrCiteBook->Setup(FStore.ValueRecord(ckBook), FStore.Controls(ckBook));
-    FrCiteJournal->Setup(FStore.ValueRecord(ckJournal), FStore.Controls(ckJournal));
-    FrCiteWeb->Setup(FStore.ValueRecord(ckWeb), FStore.Controls(ckWeb));
-    FrCiteNew->Setup(FStore.ValueRecord(ckNews), FStore.Controls(ckNews));
     CreatedFrame->Setup();
-
+    // The page the window opens on; the others wait until they are needed.
+    MarkWindowMnemonics();
+    BuildPage(ckWeb);
+    MarkBarMnemonics();
+    NameControls();
     ReadSettings();
+    FStarted = true;
 
-    Frs = {FrCiteWeb, FrCiteJournal, FrCiteBook, FrCiteNew};
-    for (CitationFrame* Frame : Frs) {
-        connect(Frame, &CitationFrame::Edited, this, [this, Frame] {
-            if (Frame == ActiveFrame())
-                updatePreview();
-        });
-        connect(Frame, &CitationFrame::MoreToggled, this, &MainWindow::FitMoreFields);
-    }
     connect(&FStore, &TemplateStore::LangChanged, this, &MainWindow::updatePreview);
     connect(E_Name, &QLineEdit::textChanged, this, &MainWindow::updatePreview);
-    AssignMnemonics();
-    NameControls();
     activateTab();
     PS_Main.ApplyPosition();
 }
 
-void MainWindow::AssignMnemonics() {
-    MnemonicSet Window;
-    Window.MarkMenuBar(MainMenu1);
-    Window.MarkTabs(Tabs);
-    // The autofill box is reached from every page: its letter is the window's.
-    Window.MarkWidgets(P_Autofill);
-    // One page is shown at a time: pages may share letters, never with the
-    // window's own; the bar takes what no page uses where it can.
-    MnemonicSet AnyPage;
-    for (QWidget* P : {static_cast<QWidget*>(FrCiteWeb), static_cast<QWidget*>(FrCiteJournal),
-                       static_cast<QWidget*>(FrCiteBook), static_cast<QWidget*>(FrCiteNew),
-                       static_cast<QWidget*>(CreatedFrame)}) {
-        MnemonicSet Own;
-        Own.ReserveAll(Window);
-        Own.MarkWidgets(P);
-        AnyPage.ReserveAll(Own);
+CitationFrame* MainWindow::CitationPage(int Kind) {
+    if (Kind < 0 || Kind >= FormKindCount)
+        return nullptr;
+    CitationFrame* Frame = FPages[size_t(Kind)];
+    return Frame ? Frame : BuildPage(Kind);
+}
+
+CitationFrame* MainWindow::BuildPage(int Kind) {
+    const CiteKind K = CiteKind(Kind);
+    CitationFrame* Frame = NewFrame(Kind);
+    FPages[size_t(Kind)] = Frame;
+    QWidget* Tab = FTabPages[size_t(Kind)];
+    Frame->setParent(Tab);
+    Tab->layout()->addWidget(Frame);
+    Frame->Setup(FStore.ValueRecord(K), FStore.Controls(K));
+    // A page shares letters with the other pages (one is shown at a time),
+    // never with the window's menus and tabs.
+    MnemonicSet Own;
+    Own.ReserveAll(FWindowKeys);
+    Own.MarkWidgets(Frame);
+    FPageKeys.ReserveAll(Own);
+    NameControls(Frame);
+    Frame->ShowMore(FMoreWanted[size_t(Kind)]);
+    connect(Frame, &CitationFrame::Edited, this, [this, Frame] {
+        if (Frame == BuiltPage(Tabs->currentIndex()))
+            updatePreview();
+    });
+    connect(Frame, &CitationFrame::MoreToggled, this, &MainWindow::FitMoreFields);
+    // Built after the language was chosen: the page takes it now.
+    if (FStarted) {
+        try {
+            FStore.EnableFields(K);
+            Frame->ApplyLanguage(FStore.CurrentRec(K));
+        } catch (const CitomatError&) {
+            // No record in that language: the page offers what it has.
+        }
     }
-    Window.ReserveAll(AnyPage);
-    Window.MarkWidgets(P_Top);
-    Window.MarkWidgets(P_Preview);
+    if (Tab->isVisible())
+        Frame->show();
+    return Frame;
+}
+
+void MainWindow::MarkWindowMnemonics() {
+    FWindowKeys.MarkMenuBar(MainMenu1);
+    FWindowKeys.MarkTabs(Tabs);
+    // The autofill box is reached from every page: its letter is the window's.
+    FWindowKeys.MarkWidgets(P_Autofill);
+    MnemonicSet Own;
+    Own.ReserveAll(FWindowKeys);
+    Own.MarkWidgets(CreatedFrame);
+    FPageKeys.ReserveAll(Own);
+}
+
+void MainWindow::MarkBarMnemonics() {
+    // The bar takes what the pages built so far leave free, where it can.
+    MnemonicSet Bar;
+    Bar.ReserveAll(FWindowKeys);
+    Bar.ReserveAll(FPageKeys);
+    Bar.MarkWidgets(P_Top);
+    Bar.MarkWidgets(P_Preview);
 }
 
 void MainWindow::NameControls() {
@@ -311,10 +354,14 @@ void MainWindow::NameControls() {
     CB_Ref->setAccessibleDescription(tr_("Write the citation inside a reference tag"));
     // A button that shows only an icon is named by its tooltip; every tooltip
     // describes its control.
+    NameControls(this);
+}
+
+void MainWindow::NameControls(QWidget* Root) {
     // The button that shows the tools a narrow tool bar has no room for.
-    for (QWidget* W : findChildren<QWidget*>(u"qt_toolbar_ext_button"_s))
+    for (QWidget* W : Root->findChildren<QWidget*>(u"qt_toolbar_ext_button"_s))
         W->setAccessibleName(tr_("More tools"));
-    for (QWidget* W : findChildren<QWidget*>()) {
+    for (QWidget* W : Root->findChildren<QWidget*>()) {
         const QString Tip = W->toolTip();
         if (Tip.isEmpty())
             continue;
@@ -387,10 +434,12 @@ void MainWindow::ReadSettings() {
         CreateDirMess(Ini.DataPath());
     CreatedFrame->SetFileName(F.ReadString(Options, u"FN"_s, Ini.DataPath() + u"Save.txt"_s));
     CreatedFrame->CB_AutoSave->setChecked(F.ReadBool(Options, u"AutoSave"_s, true));
-    for (CitationFrame* Frame :
-         {static_cast<CitationFrame*>(FrCiteWeb), static_cast<CitationFrame*>(FrCiteJournal),
-          static_cast<CitationFrame*>(FrCiteBook), static_cast<CitationFrame*>(FrCiteNew)})
-        Frame->ShowMore(F.ReadBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), false));
+    for (int K = 0; K < FormKindCount; ++K) {
+        FMoreWanted[size_t(K)] =
+            F.ReadBool(Options, u"MoreFields-"_s + KindName(CiteKind(K)), false);
+        if (CitationFrame* Frame = BuiltPage(K))
+            Frame->ShowMore(FMoreWanted[size_t(K)]);
+    }
     // A stored size counts only as far as it holds everything; a screen that
     // shrank since still gets a window that fits it.
     // The layouts keep the sizes their boxes asked for when they were empty:
@@ -403,7 +452,7 @@ void MainWindow::ReadSettings() {
         Size = Wanted.expandedTo(minimumSizeHint());
     // A More part left open at the last close opens whole again: the window
     // gets what the part lacks beyond the little its box asks for.
-    const CitationFrame* First = FrCiteWeb;
+    const CitationFrame* First = CitationPage(ckWeb);
     if (First->MoreShown())
         FMoreGrowth =
             qMax(0, First->P_More->sizeHint().height() - First->SA_More->sizeHint().height());
@@ -442,8 +491,11 @@ void MainWindow::WriteSettings() {
         F.WriteBool(Options, u"StayOnTop"_s, MI_F_StayOnTop->isChecked());
         F.WriteString(Options, u"FN"_s, CreatedFrame->FileName());
         F.WriteBool(Options, u"AutoSave"_s, CreatedFrame->CB_AutoSave->isChecked());
-        for (const CitationFrame* Frame : Frs)
-            F.WriteBool(Options, u"MoreFields-"_s + KindName(Frame->Kind()), Frame->MoreShown());
+        for (int K = 0; K < FormKindCount; ++K) {
+            const CitationFrame* Frame = BuiltPage(K);
+            F.WriteBool(Options, u"MoreFields-"_s + KindName(CiteKind(K)),
+                        Frame ? Frame->MoreShown() : FMoreWanted[size_t(K)]);
+        }
         // The size the user chose, without what the open More part added.
         F.WriteInteger(u"PS_Main"_s, u"Width"_s, width());
         F.WriteInteger(u"PS_Main"_s, u"Height"_s, height() - FMoreGrowth);
@@ -461,9 +513,8 @@ void MainWindow::closeEvent(QCloseEvent* Event) {
         Event->ignore();
 }
 
-CitationFrame* MainWindow::ActiveFrame() const {
-    const int Tab = Tabs->currentIndex();
-    return Tab >= 0 && Tab < int(Frs.size()) ? Frs[size_t(Tab)] : nullptr;
+CitationFrame* MainWindow::ActiveFrame() {
+    return CitationPage(Tabs->currentIndex());
 }
 
 void MainWindow::activateTab() {
@@ -586,7 +637,7 @@ ImportResult MainWindow::ImportText(const QString& Text, int OnlyKind) {
         }
         // The boxes first: a change of the name updates the preview, which
         // reads the boxes of the page shown back into its record.
-        Frs[R.Kind]->LoadFromRecord();
+        CitationPage(R.Kind)->LoadFromRecord();
     }
     // A citation without a name of its own must not go out under the name of
     // the one before: the wiki takes two sources under one name as an error.
@@ -629,7 +680,7 @@ void MainWindow::AutofillFinished(const AutofillReply& Reply) {
         P_Autofill->ShowStatus(tr_("The autofill tool gave an answer that cannot be read."), true);
         return;
     }
-    CitationFrame* Frame = Frs[R.Kind];
+    CitationFrame* Frame = CitationPage(R.Kind);
     const QJsonObject Fields = Reply.Record.value(u"fields"_s).toObject();
     const QJsonObject Origins = Reply.Record.value(u"origins"_s).toObject();
     for (auto It = Fields.begin(); It != Fields.end(); ++It)

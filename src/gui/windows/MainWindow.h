@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <array>
 
+#include "citation/CiteKind.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/WindowPosition.h"
 #include "windows/MenuWindow.h"
 
@@ -20,16 +22,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TemplateStore;
-class BookFrame;
-class JournalFrame;
-class NewsFrame;
-class WebFrame;
 class CreatedPage;
 class CitationFrame;
 
 // The program's main window: the four citation tabs and the Created page, the
 // bottom bar with the language, the reference-tag option and the commands, and
-// the settings of the program, read at start and written once at exit.
+// the settings of the program, read at start and written once at exit. A
+// citation page is built when it is first needed (shown, imported into, filled
+// by autofill): a start builds only the page it opens on.
 class MainWindow : public MenuWindow {
     Q_OBJECT
 
@@ -48,10 +48,6 @@ public:
     QWidget* TS_CiteBook;
     QWidget* TS_CiteNew;
     QWidget* TS_Created;
-    WebFrame* FrCiteWeb;
-    JournalFrame* FrCiteJournal;
-    BookFrame* FrCiteBook;
-    NewsFrame* FrCiteNew;
     CreatedPage* CreatedFrame;
 
     AutofillBar* P_Autofill;
@@ -80,7 +76,14 @@ public:
     QAction* A_Clear;
 
     WindowPosition PS_Main;
-    std::array<CitationFrame*, 4> Frs{};
+
+    // The citation page of Kind (a CiteKind with a form), built now when it was
+    // not yet.
+    CitationFrame* CitationPage(int Kind);
+    // The page of Kind when it has been built, else none.
+    CitationFrame* BuiltPage(int Kind) const {
+        return Kind >= 0 && Kind < FormKindCount ? FPages[size_t(Kind)] : nullptr;
+    }
 
 public slots:
     void activateTab();
@@ -112,7 +115,9 @@ private:
     void ReadSettings();
     void WriteSettings();
     // The frame of the active citation tab, or none on the Created tab.
-    CitationFrame* ActiveFrame() const;
+    CitationFrame* ActiveFrame();
+    // Makes the citation page of Kind, fills its tab and binds it to the store.
+    CitationFrame* BuildPage(int Kind);
     // A rendered citation as Create/copy writes it: in the reference tag when
     // the option is on.
     QString WithRefTag(const QString& Citation) const;
@@ -120,10 +125,16 @@ private:
     // the screen; closing it gives that height back.
     void FitMoreFields(bool Shown);
     // Alt+letter for the menus, tabs, captions and buttons, chosen from their
-    // texts in the interface language.
-    void AssignMnemonics();
-    // Names and descriptions for screen readers where a control shows no text.
+    // texts in the interface language: the menus, the tabs, the autofill box
+    // and the Created page first, then each citation page as it is built
+    // (pages may share letters, one being shown at a time, never with the
+    // window's own), and the bottom bar after the page the window opens on.
+    void MarkWindowMnemonics();
+    void MarkBarMnemonics();
+    // Names and descriptions for screen readers where a control shows no text:
+    // the window's own, and those under Root.
     void NameControls();
+    static void NameControls(QWidget* Root);
     // Reads citation Text into its kind's page and shows that page; the
     // reference name box takes the citation's name, or is emptied. With
     // OnlyKind, the text is read as that kind alone.
@@ -134,5 +145,16 @@ private:
 
     TemplateStore& FStore;
     AutofillProcess* FAutofill;
+    std::array<CitationFrame*, FormKindCount> FPages{};
+    std::array<QWidget*, FormKindCount> FTabPages{};
+    // Whether each page opens with its More part, as the settings say, until
+    // the page is built.
+    std::array<bool, FormKindCount> FMoreWanted{};
+    // The letters of the window's menus, tabs and autofill box, which no page
+    // takes, and those the pages took.
+    MnemonicSet FWindowKeys;
+    MnemonicSet FPageKeys;
+    // The settings are read: a page built from now on follows the language.
+    bool FStarted = false;
     int FMoreGrowth = 0;
 };

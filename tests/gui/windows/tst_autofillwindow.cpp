@@ -168,7 +168,7 @@ void TestAutofillWindow::fillsThePageOfTheKind() {
     QVERIFY2(Bar->L_Status->text().startsWith(u"Filled from 127.0.0.1."_s),
              qPrintable(Bar->L_Status->text()));
     QCOMPARE(Window.Tabs->currentIndex(), tab);
-    CitationFrame* Frame = Window.Frs[tab];
+    CitationFrame* Frame = Window.CitationPage(tab);
     const QStringList Filled = Frame->FilledLabels();
     for (const QString& Box : boxes) {
         const QString Label = Box.section(u'=', 0, 0);
@@ -236,8 +236,8 @@ void TestAutofillWindow::failuresAreSaidUnderTheBox() {
     // Nothing changed, and the window takes typing at once.
     QCOMPARE(Window.Tabs->currentIndex(), Tab);
     QVERIFY(Bar->B_Fill->isVisible());
-    QTest::keyClicks(Window.FrCiteWeb->E_title, u"Still mine"_s);
-    QCOMPARE(Window.FrCiteWeb->E_title->text(), u"Still mine"_s);
+    QTest::keyClicks(Window.CitationPage(ckWeb)->E_title, u"Still mine"_s);
+    QCOMPARE(Window.CitationPage(ckWeb)->E_title->text(), u"Still mine"_s);
 }
 
 void TestAutofillWindow::cancelAnswersAtOnce() {

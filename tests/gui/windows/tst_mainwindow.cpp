@@ -34,6 +34,7 @@
 #include "store/TemplateStore.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"
+#include "widgets/AuthorGrid.h"
 #include "widgets/Mnemonics.h"
 #include "widgets/RequiredLineEdit.h"
 #include "windows/MainWindow.h"
@@ -102,6 +103,8 @@ private slots:
     void commandKeys_data();
     void commandKeys();
     void mnemonicsAndNames();
+    void laterPagesFollowTheLanguage_data();
+    void laterPagesFollowTheLanguage();
     void paletteColours_data();
     void paletteColours();
 
@@ -175,8 +178,8 @@ void TestMainwindow::createCopy() {
     MainWindow Window(Store);
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    Type(Window.FrCiteWeb, "E_url", u"http://x.org"_s);
-    Type(Window.FrCiteWeb, "E_title", u"T"_s);
+    Type(Window.CitationPage(ckWeb), "E_url", u"http://x.org"_s);
+    Type(Window.CitationPage(ckWeb), "E_title", u"T"_s);
     Window.E_Name->setText(name);
     if (!withRef)
         QTest::mouseClick(Window.CB_Ref, Qt::LeftButton, {},
@@ -201,7 +204,7 @@ void TestMainwindow::failedCreateChangesNothing() {
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
     QGuiApplication::clipboard()->setText(u"before"_s);
-    Type(Window.FrCiteWeb, "E_title", u"T"_s); // the web URL is required
+    Type(Window.CitationPage(ckWeb), "E_title", u"T"_s); // the web URL is required
     QTest::mouseClick(Window.B_Create, Qt::LeftButton);
     QCOMPARE(Window.CreatedFrame->Text(), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
@@ -219,8 +222,8 @@ void TestMainwindow::tabPastOpen() {
     Window.show();
     QApplication::setActiveWindow(&Window);
     QVERIFY(QTest::qWaitForWindowActive(&Window));
-    Type(Window.FrCiteWeb, "E_url", u"http://x.org"_s);
-    QVERIFY(Window.Frs[ckWeb]->B_Open->isEnabled());
+    Type(Window.CitationPage(ckWeb), "E_url", u"http://x.org"_s);
+    QVERIFY(Window.CitationPage(ckWeb)->B_Open->isEnabled());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), u"E_title"_s);
 }
@@ -232,16 +235,16 @@ void TestMainwindow::clearActsOnOneTab() {
     MainWindow Window(Store);
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    Type(Window.FrCiteWeb, "E_url", u"http://web.org"_s);
+    Type(Window.CitationPage(ckWeb), "E_url", u"http://web.org"_s);
     Window.Tabs->setCurrentIndex(1);
-    auto* JournalTitle = Window.FrCiteJournal->findChild<QLineEdit*>(u"E_title"_s);
+    auto* JournalTitle = Window.CitationPage(ckJournal)->findChild<QLineEdit*>(u"E_title"_s);
     JournalTitle->setText(u"Journal title"_s);
     Window.CreatedFrame->AppendLine(u"line"_s);
     Window.E_Name->setText(u"n"_s);
     QTest::mouseClick(Window.B_Clear, Qt::LeftButton);
     QCOMPARE(JournalTitle->text(), QString());
     QCOMPARE(Window.E_Name->text(), QString());
-    QCOMPARE(Window.FrCiteWeb->findChild<QLineEdit*>(u"E_url"_s)->text(), u"http://web.org"_s);
+    QCOMPARE(Window.CitationPage(ckWeb)->findChild<QLineEdit*>(u"E_url"_s)->text(), u"http://web.org"_s);
     QCOMPARE(Window.CreatedFrame->Text(), u"line"_s);
 }
 
@@ -268,12 +271,13 @@ void TestMainwindow::importIntoItsTab() {
     QGuiApplication::clipboard()->setText(
         u"<ref name=\"Smith 2001\">{{cite book\n|title=Iliad|last=Smith|first=J|last3=Roe"
         u"|bogus=PDF|month=March}}</ref>"_s);
+    QVERIFY(!Window.BuiltPage(ckBook)); // the page is built by the import
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
     QCOMPARE(Window.Tabs->currentIndex(), 2);
     QCOMPARE(Window.E_Name->text(), u"Smith 2001"_s);
-    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Iliad"_s);
-    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_month"_s)->text(), u"March"_s);
-    QCOMPARE(Window.FrCiteBook->Authors->RecordCount(), 4); // rows 1-3 and an empty one
+    QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Iliad"_s);
+    QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_month"_s)->text(), u"March"_s);
+    QCOMPARE(Window.CitationPage(ckBook)->Authors->RecordCount(), 4); // rows 1-3 and an empty one
     QCOMPARE(Messages.Entries.size(), 1);
     QCOMPARE(Messages.Entries.first().Kind, MsgDlgType::mtWarning);
     QCOMPARE(Messages.Entries.first().Text, u"Not found:\r\nbogus = PDF"_s);
@@ -290,8 +294,8 @@ void TestMainwindow::importIntoItsTab() {
     QGuiApplication::clipboard()->setText(u"{{cite book |title=Odyssey |publisher=P }}"_s);
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
     QCOMPARE(Window.E_Name->text(), QString());
-    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Odyssey"_s);
-    QCOMPARE(Window.FrCiteBook->findChild<QLineEdit*>(u"E_publisher"_s)->text(), u"P"_s);
+    QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Odyssey"_s);
+    QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_publisher"_s)->text(), u"P"_s);
     QCOMPARE(Messages.Entries.size(), 1);
 }
 
@@ -307,7 +311,7 @@ void TestMainwindow::settingsSurviveARestart() {
         Window.selectLanguage();
         Window.CreatedFrame->AppendLine(u"{{Lien web |titre=T }}"_s);
         Window.Tabs->setCurrentIndex(ckBook);
-        QTest::mouseClick(Window.Frs[ckBook]->B_More, Qt::LeftButton);
+        QTest::mouseClick(Window.CitationPage(ckBook)->B_More, Qt::LeftButton);
         Window.move(40, 30);
         QVERIFY(Window.windowFlags() & Qt::WindowStaysOnTopHint); // on until chosen off
         Window.MI_F_StayOnTop->trigger();
@@ -317,6 +321,13 @@ void TestMainwindow::settingsSurviveARestart() {
     }
     QVERIFY(QFile::exists(User.File(u"Save.txt"_s)));
     {
+        // A page never shown in a run keeps what the settings said of it.
+        TemplateStore Store;
+        MainWindow Window(Store);
+        QVERIFY(Window.BuiltPage(ckWeb));
+        QVERIFY(!Window.BuiltPage(ckBook));
+    }
+    {
         TemplateStore Store;
         MainWindow Window(Store);
         QCOMPARE(Window.CB_Language->currentIndex(), 3);
@@ -325,9 +336,9 @@ void TestMainwindow::settingsSurviveARestart() {
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
         Window.Tabs->setCurrentIndex(ckBook);
-        QVERIFY(Window.Frs[ckBook]->SA_More->isVisible());
-        QVERIFY(Window.Frs[ckBook]->MoreShown());
-        QVERIFY(!Window.Frs[ckWeb]->MoreShown());
+        QVERIFY(Window.CitationPage(ckBook)->SA_More->isVisible());
+        QVERIFY(Window.CitationPage(ckBook)->MoreShown());
+        QVERIFY(!Window.CitationPage(ckWeb)->MoreShown());
         QVERIFY(Window.PS_Main.HasValues());
         QVERIFY(!Window.MI_F_StayOnTop->isChecked());
         QVERIFY(!(Window.windowFlags() & Qt::WindowStaysOnTopHint));
@@ -449,14 +460,14 @@ void TestMainwindow::commandKeys() {
     Window.show();
     QApplication::setActiveWindow(&Window);
     QVERIFY(QTest::qWaitForWindowActive(&Window));
-    Type(Window.FrCiteWeb, "E_url", u"http://x.org"_s);
-    Type(Window.FrCiteWeb, "E_title", u"T"_s);
+    Type(Window.CitationPage(ckWeb), "E_url", u"http://x.org"_s);
+    Type(Window.CitationPage(ckWeb), "E_title", u"T"_s);
     QGuiApplication::clipboard()->setText(u"{{cite web |url=http://y.org |title=Imported }}"_s);
     Window.Tabs->setCurrentIndex(tab);
     QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : &Window;
     QTest::keyClick(Target, key.key(), key.keyboardModifiers());
     QTRY_COMPARE(Window.CreatedFrame->Text(), created);
-    QTRY_COMPARE(Window.FrCiteWeb->findChild<QLineEdit*>(u"E_title"_s)->text(), title);
+    QTRY_COMPARE(Window.CitationPage(ckWeb)->findChild<QLineEdit*>(u"E_title"_s)->text(), title);
     QVERIFY(Messages.Entries.isEmpty());
 }
 
@@ -470,6 +481,8 @@ void TestMainwindow::mnemonicsAndNames() {
     Window.show();
     QApplication::setActiveWindow(&Window);
     QVERIFY(QTest::qWaitForWindowActive(&Window));
+    for (int Kind = 0; Kind < FormKindCount; ++Kind)
+        Window.CitationPage(Kind); // every page, the ones built later too
     for (QAction* Menu : Window.MainMenu1->actions())
         QVERIFY2(Menu->text().contains(u'&'), qPrintable(Menu->text()));
     for (QAction* Entry : Window.MI_File->actions())
@@ -485,7 +498,7 @@ void TestMainwindow::mnemonicsAndNames() {
             QVERIFY2(B->text().contains(u'&'), qPrintable(B->text()));
     }
     // The caption's letter takes the keyboard to its box.
-    const QLabel* TitleCaption = Window.FrCiteWeb->findChild<QLabel*>(u"L_title"_s);
+    const QLabel* TitleCaption = Window.CitationPage(ckWeb)->findChild<QLabel*>(u"L_title"_s);
     const QChar Letter = MnemonicSet::LetterOf(TitleCaption->text());
     QTest::keyClick(QApplication::focusWidget(), Letter.toLatin1(), Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget(), TitleCaption->buddy());
@@ -503,6 +516,62 @@ void TestMainwindow::mnemonicsAndNames() {
             !A->text(QAccessible::Name).trimmed().isEmpty(),
             qPrintable(W->objectName() + u' ' + QString::fromLatin1(W->metaObject()->className())));
     }
+}
+
+void TestMainwindow::laterPagesFollowTheLanguage_data() {
+    QTest::addColumn<QString>("code");
+    for (const char* Code : {"de", "en", "fr", "nl"})
+        QTest::newRow(Code) << QString::fromLatin1(Code);
+}
+
+namespace {
+
+// What a page offers: each box enabled or not, each box shown or not, the
+// author grid's columns.
+QStringList Offered(CitationFrame* Page) {
+    QStringList State;
+    for (const QLineEdit* Box : Page->findChildren<QLineEdit*>())
+        if (Box->objectName().startsWith(u"E_"_s))
+            State.append(Box->objectName() + u' ' + QString::number(Box->isEnabled()) +
+                         QString::number(Box->isVisibleTo(Page)));
+    for (int Column = 0; Column < AuthorPartCount; ++Column)
+        State.append(u"author column "_s + QString::number(Column) + u' ' +
+                     QString::number(Page->AuthorGridView->isColumnHidden(Column)));
+    return State;
+}
+
+} // namespace
+
+// A page built after the language was chosen (shown first, or imported into)
+// offers what it offers when the language is chosen again with it built.
+void TestMainwindow::laterPagesFollowTheLanguage() {
+    QFETCH(QString, code);
+    TestUser User;
+    RecordingMessageSink Messages;
+    TemplateStore Store;
+    MainWindow Window(Store);
+    Window.CB_Language->setCurrentIndex(Store.Templates().IndexOfCode(code));
+    Window.selectLanguage();
+    Window.show();
+    QApplication::setActiveWindow(&Window);
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    for (int Kind : {ckJournal, ckBook, ckNews}) {
+        QVERIFY(!Window.BuiltPage(Kind));
+        Window.Tabs->setCurrentIndex(Kind);
+        CitationFrame* Page = Window.BuiltPage(Kind);
+        QVERIFY(Page);
+        QVERIFY(Page->isVisible());
+        QVERIFY(Page->isAncestorOf(QApplication::focusWidget()));
+        Page->ShowMore(true);
+        const QStringList Built = Offered(Page);
+        Window.CB_Language->setCurrentIndex(Store.Templates().IndexOfCode(u"en"_s) == 0 ? 1 : 0);
+        Window.selectLanguage();
+        Window.CB_Language->setCurrentIndex(Store.Templates().IndexOfCode(code));
+        Window.selectLanguage();
+        QCOMPARE(Offered(Page), Built);
+        Page->ShowMore(false);
+    }
+    QVERIFY(Messages.Entries.isEmpty());
 }
 
 void TestMainwindow::paletteColours_data() {
@@ -532,7 +601,7 @@ void TestMainwindow::paletteColours() {
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
     const QColor Base = Pal.color(QPalette::Base);
-    const auto* Title = Window.FrCiteWeb->findChild<QLineEdit*>(u"E_title"_s);
+    const auto* Title = Window.CitationPage(ckWeb)->findChild<QLineEdit*>(u"E_title"_s);
     const QColor Marked = Title->palette().color(QPalette::Base);
     QVERIFY2(Marked != Base, qPrintable(Marked.name()));
     QVERIFY(Marked.red() > Marked.green() + 40); // reddish

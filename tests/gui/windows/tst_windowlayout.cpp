@@ -111,10 +111,11 @@ void TestWindowLayout::everythingFits() {
     MainWindow Window(Store);
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    QCOMPARE(MnemonicSet::Strip(Window.Frs[0]->B_More->text()) == u"More fields"_s,
+    QCOMPARE(MnemonicSet::Strip(Window.CitationPage(0)->B_More->text()) == u"More fields"_s,
              language == "en");
 
-    for (CitationFrame* Frame : Window.Frs) {
+    for (int Kind = 0; Kind < FormKindCount; ++Kind) {
+        CitationFrame* Frame = Window.CitationPage(Kind);
         Window.Tabs->setCurrentWidget(Frame->parentWidget());
         Frame->ShowMore(true);
         const QSize Opened = Window.size();
@@ -160,7 +161,7 @@ void TestWindowLayout::tabFollowsReadingOrder() {
     Window.show();
     QApplication::setActiveWindow(&Window);
     QVERIFY(QTest::qWaitForWindowActive(&Window));
-    CitationFrame* Frame = Window.Frs.at(size_t(kind));
+    CitationFrame* Frame = Window.CitationPage(kind);
     Window.Tabs->setCurrentIndex(kind);
     Frame->ShowMore(true);
     QCoreApplication::processEvents();
@@ -218,11 +219,11 @@ void TestWindowLayout::tabClickLeadsToFirstField() {
     QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(ckBook).center());
     QCOMPARE(Window.Tabs->currentIndex(), int(ckBook));
     QTest::keyClicks(QApplication::focusWidget(), u"Iliad"_s);
-    QCOMPARE(Window.Frs[ckBook]->E_title->text(), u"Iliad"_s);
-    QCOMPARE(Window.Frs[ckWeb]->E_url->text(), QString());
+    QCOMPARE(Window.CitationPage(ckBook)->E_title->text(), u"Iliad"_s);
+    QCOMPARE(Window.CitationPage(ckWeb)->E_url->text(), QString());
 
     QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(ckWeb).center());
-    QCOMPARE(QApplication::focusWidget(), Window.Frs[ckWeb]->E_url);
+    QCOMPARE(QApplication::focusWidget(), Window.CitationPage(ckWeb)->E_url);
 }
 
 QTEST_MAIN(TestWindowLayout)
