@@ -244,7 +244,8 @@ void TestMainwindow::clearActsOnOneTab() {
     QTest::mouseClick(Window.B_Clear, Qt::LeftButton);
     QCOMPARE(JournalTitle->text(), QString());
     QCOMPARE(Window.E_Name->text(), QString());
-    QCOMPARE(Window.CitationPage(ckWeb)->findChild<QLineEdit*>(u"E_url"_s)->text(), u"http://web.org"_s);
+    QCOMPARE(Window.CitationPage(ckWeb)->findChild<QLineEdit*>(u"E_url"_s)->text(),
+             u"http://web.org"_s);
     QCOMPARE(Window.CreatedFrame->Text(), u"line"_s);
 }
 
@@ -294,7 +295,8 @@ void TestMainwindow::importIntoItsTab() {
     QGuiApplication::clipboard()->setText(u"{{cite book |title=Odyssey |publisher=P }}"_s);
     QTest::mouseClick(Window.B_Import, Qt::LeftButton);
     QCOMPARE(Window.E_Name->text(), QString());
-    QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_title"_s)->text(), u"Odyssey"_s);
+    QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_title"_s)->text(),
+             u"Odyssey"_s);
     QCOMPARE(Window.CitationPage(ckBook)->findChild<QLineEdit*>(u"E_publisher"_s)->text(), u"P"_s);
     QCOMPARE(Messages.Entries.size(), 1);
 }
