@@ -211,12 +211,16 @@ void Cli::LoadTemplates() {
                 UpgradeTemplateFile(Folders.IniFileName(), BuiltInTemplates);
             if (!Upgraded.Error.isEmpty())
                 Fail(csError, Upgraded.Error);
-            TypedIniFile Ini{QString()};
-            Ini.SetText(Upgraded.Text);
-            FSet.Load(Ini);
-            return;
+            if (Upgraded.Changed) {
+                TypedIniFile Ini{QString()};
+                Ini.SetText(Upgraded.Text);
+                FSet.Load(Ini);
+                return;
+            }
+            File = Folders.IniFileName();
+        } else {
+            File = BuiltInTemplates;
         }
-        File = BuiltInTemplates;
     } else if (File = PlainFileName(File); !QFileInfo(File).isFile()) {
         Fail(csError, FormatS(tr_("Template file %s does not exist"), {FTemplatesFile}));
     }

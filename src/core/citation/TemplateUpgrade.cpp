@@ -88,41 +88,48 @@ QList<std::pair<QString, QStringList>> KeyLines(const QString& Text) {
 
 // The [Citomat] Version of an INI text as IniFile reads it (the first such
 // section and key, letter case ignored; 1 when missing or not a number), found
-// without parsing the whole file: start-up asks it of two large files.
-int FileVersion(QStringView Text) {
+// without parsing the whole file: start-up asks it of two large files. Text is
+// in an encoding with ASCII as it is (UTF-8, a single-byte code page).
+int FileVersion(QByteArrayView Text) {
     bool InSection = false;
     for (qsizetype From = 0; From < Text.size();) {
         // Lines end in LF, CR LF or CR alone, as IniFile reads them.
         qsizetype To = From;
-        while (To < Text.size() && Text[To] != u'\n' && Text[To] != u'\r')
+        while (To < Text.size() && Text[To] != '\n' && Text[To] != '\r')
             ++To;
-        QStringView Line = Text.mid(From, To - From).trimmed();
+        const QByteArrayView Line = Text.sliced(From, To - From).trimmed();
         From = To + 1;
-        if (Line.startsWith(u'[') && Line.endsWith(u']')) {
+        if (Line.startsWith('[') && Line.endsWith(']')) {
             if (InSection)
                 break;
-            InSection =
-                Line.mid(1, Line.size() - 2).trimmed().compare(u"Citomat"_s, Qt::CaseInsensitive) ==
-                0;
+            InSection = Line.sliced(1, Line.size() - 2).trimmed().compare("Citomat",
+                                                                         Qt::CaseInsensitive) == 0;
             continue;
         }
-        const qsizetype Eq = Line.indexOf(u'=');
-        if (!InSection || Eq <= 0 || Line.startsWith(u';'))
+        const qsizetype Eq = Line.indexOf('=');
+        if (!InSection || Eq <= 0 || Line.startsWith(';'))
             continue;
-        if (Line.left(Eq).trimmed().compare(u"Version"_s, Qt::CaseInsensitive) != 0)
+        if (Line.first(Eq).trimmed().compare("Version", Qt::CaseInsensitive) != 0)
             continue;
         bool Ok = false;
-        const int Value = Line.mid(Eq + 1).trimmed().toInt(&Ok);
+        const int Value = Line.sliced(Eq + 1).trimmed().toInt(&Ok);
         return Ok ? Value : 1;
     }
     return 1;
 }
 
+// The version of a file's bytes, decoded first when its encoding is UTF-16.
+int FileVersion(const QByteArray& Bytes) {
+    if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF"))
+        return FileVersion(QByteArrayView(DecodeText(Bytes).Text.toUtf8()));
+    return FileVersion(QByteArrayView(Bytes));
+}
+
 } // namespace
 
 QString UpgradeTemplates(const QString& UserText, const QString& BuiltIn) {
-    const int Version = FileVersion(BuiltIn);
-    if (FileVersion(UserText) >= Version)
+    const int Version = FileVersion(BuiltIn.toUtf8());
+    if (FileVersion(UserText.toUtf8()) >= Version)
         return UserText;
     IniFile User{QString()}, New{QString()};
     User.SetText(UserText);
@@ -169,6 +176,9 @@ UpgradedFile UpgradeTemplateFile(const QString& FileName, const QString& BuiltIn
     if (Result.Error.isEmpty())
         Result.Error = ReadWholeFile(BuiltInFile, BuiltInBytes);
     if (!Result.Error.isEmpty())
+        return Result;
+    // A current file, the case of nearly every start, is not decoded at all.
+    if (FileVersion(Bytes) >= FileVersion(BuiltInBytes))
         return Result;
     const DecodedText User = DecodeText(Bytes);
     Result.Encoding = User.Encoding;

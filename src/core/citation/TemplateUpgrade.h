@@ -16,7 +16,7 @@ QString UpgradeTemplates(const QString& UserText, const QString& BuiltIn);
 
 // A template file read and brought up to the built-in file in memory.
 struct UpgradedFile {
-    QString Text;
+    QString Text; // the upgraded text, when Changed
     TextEncoding Encoding = TextEncoding::Utf8;
     bool Changed = false; // Text differs from the file
     QString Error;        // why a file could not be read; Text is then empty

@@ -117,6 +117,22 @@ void TestTemplatestore::firstStartWritesTheDefault() {
         TemplateStore Again;
         QCOMPARE(Again.LangNames(), QStringList{u"Svenska"_s});
     }
+    // Its version is read in UTF-16 too: a current file is left as it is.
+    const QString Current = u"[Citomat]\r\nVersion=3\r\n[Languages]\r\nLangsCount=1\r\n"
+                            u"Langs0=sv:Svenska\r\n"_s;
+    const QByteArray Utf16 =
+        QByteArray("\xFF\xFE") +
+        QByteArray(reinterpret_cast<const char*>(Current.utf16()), Current.size() * 2);
+    QVERIFY(Written.open(QIODevice::WriteOnly));
+    Written.write(Utf16);
+    Written.close();
+    {
+        TemplateStore Again;
+        QCOMPARE(Again.LangNames(), QStringList{u"Svenska"_s});
+    }
+    QVERIFY(Written.open(QIODevice::ReadOnly));
+    QCOMPARE(Written.readAll(), Utf16);
+    Written.close();
 
     // A file an older version wrote gains what is new, keeping the user's
     // edits, comments and line ends.
