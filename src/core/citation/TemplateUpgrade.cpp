@@ -102,8 +102,9 @@ int FileVersion(QByteArrayView Text) {
         if (Line.startsWith('[') && Line.endsWith(']')) {
             if (InSection)
                 break;
-            InSection = Line.sliced(1, Line.size() - 2).trimmed().compare("Citomat",
-                                                                         Qt::CaseInsensitive) == 0;
+            InSection =
+                Line.sliced(1, Line.size() - 2).trimmed().compare("Citomat", Qt::CaseInsensitive) ==
+                0;
             continue;
         }
         const qsizetype Eq = Line.indexOf('=');
