@@ -30,8 +30,15 @@ int ReadRowLimit(const TypedIniFile& MIF, const QString& Section, const QString&
 // Whether Name can stand in a call without changing what the wiki reads around
 // it: no "|" or "{{" or "}}" (nor "=" in a parameter name) and no line break.
 bool UsableName(QStringView Name, bool Parameter) {
-    return !(Name.contains(u'|') || Name.contains(u"{{") || Name.contains(u"}}") ||
-             Name.contains(u'\n') || Name.contains(u'\r') || (Parameter && Name.contains(u'=')));
+    // One pass: every template file value goes through here at each start.
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const char16_t C = Name[I].unicode();
+        if (C == u'|' || C == u'\n' || C == u'\r' || (Parameter && C == u'='))
+            return false;
+        if ((C == u'{' || C == u'}') && I + 1 < Name.size() && Name[I + 1] == C)
+            return false;
+    }
+    return true;
 }
 
 // The ";"-separated list of names under Key of Section without the unusable
@@ -67,8 +74,9 @@ void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const
     FTemplateNames.clear();
     FTemplateKeys.clear();
     FKeySet.clear();
-    const QString Names = UsableNames(MIF.ReadString(Section, u"ini"_s, QString()), Section,
-                                      u"ini"_s, false, Problems);
+    const IniFile::SectionKeys Keys = MIF.Section(Section);
+    const QString Names =
+        UsableNames(Keys.ReadString(u"ini"_s, QString()), Section, u"ini"_s, false, Problems);
     for (const QStringView Name : QStringView(Names).tokenize(u';', Qt::SkipEmptyParts)) {
         FTemplateNames.append(Name.toString());
         const QString Key = TemplateNameKey(Name);
@@ -78,9 +86,9 @@ void CitationRecord::Load(const TypedIniFile& MIF, const QString& RefType, const
         }
     }
 
-    FHelp = MIF.ReadString(Section, u"help"_s, QString());
+    FHelp = Keys.ReadString(u"help"_s, QString());
     const auto Read = [&](const QString& Key) {
-        return UsableNames(MIF.ReadString(Section, Key, QString()), Section, Key, true, Problems);
+        return UsableNames(Keys.ReadString(Key, QString()), Section, Key, true, Problems);
     };
     for (qsizetype I = 0; I < FLabels.size(); ++I)
         FValues[I] = Read(FLabels.at(I));

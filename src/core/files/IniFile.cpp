@@ -36,8 +36,26 @@ QString OneLine(const QString& S) {
 }
 
 // The look-up form of a name: what WriteString would store, case-folded.
+// Names are nearly always ASCII: those are folded here, a name already in
+// lower case without a copy.
 QString Fold(const QString& S) {
-    return OneLine(S).toCaseFolded();
+    const auto* D = reinterpret_cast<const char16_t*>(S.utf16());
+    const qsizetype N = S.size();
+    qsizetype Upper = -1;
+    for (qsizetype I = 0; I < N; ++I) {
+        const char16_t C = D[I];
+        if (C >= 0x80 || C == u'\r' || C == u'\n')
+            return OneLine(S).toCaseFolded();
+        if (Upper < 0 && C >= u'A' && C <= u'Z')
+            Upper = I;
+    }
+    if (Upper < 0)
+        return S;
+    QString Folded(N, Qt::Uninitialized);
+    char16_t* F = reinterpret_cast<char16_t*>(Folded.data());
+    for (qsizetype I = 0; I < N; ++I)
+        F[I] = D[I] >= u'A' && D[I] <= u'Z' ? char16_t(D[I] + 32) : D[I];
+    return Folded;
 }
 
 // Strict decimal: optional sign, digits only, within int.
@@ -200,6 +218,20 @@ bool IniFile::ValueExists(const QString& Section, const QString& Ident) const {
 QString IniFile::ReadString(const QString& Section, const QString& Ident,
                             const QString& Default) const {
     const IniSection* S = FindSection(Section);
+    if (!S)
+        return Default;
+    const int I = FindKey(*S, Ident);
+    return I < 0 ? Default : S->Lines[I].Value;
+}
+
+IniFile::SectionKeys IniFile::Section(const QString& Section) const {
+    SectionKeys Keys;
+    Keys.FSection = FindSection(Section);
+    return Keys;
+}
+
+QString IniFile::SectionKeys::ReadString(const QString& Ident, const QString& Default) const {
+    const auto* S = static_cast<const IniSection*>(FSection);
     if (!S)
         return Default;
     const int I = FindKey(*S, Ident);

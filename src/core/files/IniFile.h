@@ -34,6 +34,18 @@ public:
     bool ValueExists(const QString& Section, const QString& Ident) const;
     // The stored value; Default only when the section or the key is missing.
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
+    // One section's keys, for reading many: the section is looked up once. Valid
+    // until the store changes.
+    class SectionKeys {
+    public:
+        // As IniFile::ReadString, in this section.
+        QString ReadString(const QString& Ident, const QString& Default) const;
+
+    private:
+        friend class IniFile;
+        const void* FSection = nullptr;
+    };
+    SectionKeys Section(const QString& Section) const;
     // "0x" + hex digits (32 bits, taken as signed) or signed decimal; Default when
     // missing or not such a number.
     int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
