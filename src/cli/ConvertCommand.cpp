@@ -640,8 +640,7 @@ void Convert(const TemplateSet& Set, int Target, ArticleInput& Input, const Conv
                 }
                 if (Pending.size() + Piece.size() > Block) {
                     Write(Pending);
-                    Pending.clear();
-                    Pending.reserve(Block);
+                    Pending.truncate(0); // its memory serves the next block
                 }
                 if (Piece.size() >= Block)
                     Write(Piece);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "citation/CitationRecord.h"
+#include "citation/TemplateName.h"
 #include "citation/TemplateSet.h"
 #include "import/CallSplitter.h"
 #include "import/CarriedValues.h"
@@ -23,7 +24,7 @@ StringInterner::InternEntry& StringInterner::Get(QStringView Text) {
         if (FEntries[size_t(FBuckets[B])].Text == Text)
             return FEntries[size_t(FBuckets[B])];
     FBuckets[B] = int(FEntries.size());
-    FEntries.push_back({Text.toString(), false, {}});
+    FEntries.push_back({Text.toString(), false, {}, {}});
     return FEntries.back();
 }
 
@@ -72,6 +73,7 @@ void CallRewriter::Convert(const QString& Call, QString& Out, CitationResult& R)
 
 bool CallRewriter::Split(QStringView Call) {
     FParams.clear();
+    FSlotsKind = -1;
     FCall = Call;
     if (!SplitCall(Call, FLayout))
         return false;
@@ -87,8 +89,14 @@ bool CallRewriter::Split(QStringView Call) {
 int CallRewriter::CountUnknown(CiteKind Kind, int Lang) {
     const ParamNames& N = FNames.Of(FSet.Rec(Kind, Lang));
     int Unknown = 0;
-    for (const CallParam& P : FParams)
-        Unknown += P.HasEquals && !N.Resolve(P.Name).Known();
+    // The slots stay: most calls are then read in the language counted last.
+    for (CallParam& P : FParams)
+        if (P.HasEquals) {
+            P.Slot = N.Resolve(P.Name);
+            Unknown += !P.Slot.Known();
+        }
+    FSlotsKind = Kind;
+    FSlotsLang = Lang;
     return Unknown;
 }
 
@@ -97,6 +105,8 @@ int CallRewriter::CountUnknown(CiteKind Kind, int Lang) {
 int CallRewriter::ChooseSource(const StringInterner::InternEntry& Entry) {
     const int Kind = Entry.Candidates.front().first;
     int Best = Entry.Candidates.front().second;
+    if (Entry.Candidates.size() == 1 || Entry.Candidates[1].first != Kind)
+        return Best; // one language has the name: nothing to compare
     int BestCount = -1;
     for (const auto& [K, L] : Entry.Candidates) {
         if (K != Kind)
@@ -265,13 +275,15 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     if (!Entry.Looked) {
         // Looked up once per name: which kinds and languages have it.
         Entry.Looked = true;
+        Entry.Key = TemplateNameKey(Name, FSet.NamespacePrefixes());
         for (int K = 0; K < CiteKindCount; ++K) {
             const RecordList& Recs = FSet.Records(CiteKind(K));
             for (size_t I = 0; I < Recs.size(); ++I)
-                if (Recs[I]->HasTemplateName(Name, FSet.NamespacePrefixes()))
+                if (Recs[I]->HasTemplateKey(Entry.Key))
                     Entry.Candidates.push_back({K, int(I)});
         }
     }
+    const QString NameKey = Entry.Key; // Entry may move as more is interned
     if (Entry.Candidates.empty()) {
         Lose(LossKind::Unreadable);
         return CitationOutcome::Kept;
@@ -286,9 +298,10 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     const CitationRecord& SourceRec = FSet.Rec(FKind, FSource);
     const ParamNames& Source = FNames.Of(SourceRec);
     const ParamNames& TargetNames = FNames.Of(Target);
-    for (CallParam& P : FParams)
-        if (P.HasEquals)
-            P.Slot = Source.Resolve(P.Name);
+    if (FSlotsKind != FKind || FSlotsLang != FSource)
+        for (CallParam& P : FParams)
+            if (P.HasEquals)
+                P.Slot = Source.Resolve(P.Name);
     // Into another language, what an earlier conversion kept in the hidden
     // comment goes back into parameters where the target has them.
     if (FSource != FTarget)
@@ -413,7 +426,7 @@ CitationOutcome CallRewriter::Decide(const QString& Call, QString& Out) {
     if (Blocked && !FLossy)
         return CitationOutcome::Kept;
 
-    if (!Target.HasTemplateName(Name, FSet.NamespacePrefixes()))
+    if (!Target.HasTemplateKey(NameKey))
         FEdits.push_back({FNameStart, FNameEnd, Target.TemplateNames().first()});
     std::sort(FEdits.begin(), FEdits.end(),
               [](const Edit& A, const Edit& B) { return A.Start < B.Start; });

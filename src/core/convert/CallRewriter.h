@@ -26,7 +26,8 @@ class StringInterner {
 public:
     struct InternEntry {
         QString Text;
-        bool Looked = false; // Candidates are known
+        bool Looked = false; // Candidates and Key are known
+        QString Key;         // the name as the records compare it
         // Every kind and language whose records have the name, kind by kind.
         std::vector<std::pair<int, int>> Candidates;
     };
@@ -76,6 +77,8 @@ private:
     bool Split(QStringView Call);
     int ChooseSource(const StringInterner::InternEntry& Entry);
     CiteKind ChooseKind(const StringInterner::InternEntry& Entry, int Lang);
+    // The parameters the record of Kind in Lang does not know; their slots are
+    // left as that record reads them.
     int CountUnknown(CiteKind Kind, int Lang);
     void Lose(LossKind Kind, QStringView Param = {}) {
         FLosses.push_back({Kind, Param.isEmpty() ? QString() : Intern(Param)});
@@ -109,6 +112,9 @@ private:
     StringInterner FIntern;
     int FSource = -1;
     CiteKind FKind = ckWeb;
+    // The kind and language whose names the parameters' slots hold, or -1.
+    int FSlotsKind = -1;
+    int FSlotsLang = -1;
     QStringView FCall;
     qsizetype FNameStart = 0; // the template name as written, trimmed
     qsizetype FNameEnd = 0;
