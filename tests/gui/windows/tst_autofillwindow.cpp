@@ -22,6 +22,7 @@
 #include "created/CreatedPage.h"
 #include "frames/WebFrame.h"
 #include "store/TemplateStore.h"
+#include "reliability/TempUser.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"
 #include "support/ReplayServer.h"
@@ -32,20 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A new user of a portable copy in a temporary folder.
-struct TestUser {
-    QTemporaryDir Root;
-    FakePlatform P;
-    TestUser() {
-        const QString Exe = Root.filePath(u"citomat"_s);
-        QFile(Exe).open(QIODevice::WriteOnly);
-        QFile(Root.filePath(u"portable"_s)).open(QIODevice::WriteOnly);
-        P.Windows = false;
-        P.Exe = Exe;
-        P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
-    }
-};
 
 // Every service at Base, for the tool the window starts.
 void PointServicesAt(const QString& Base) {
@@ -146,7 +133,7 @@ void TestAutofillWindow::fillsThePageOfTheKind() {
     QFETCH(QString, typed);
     QFETCH(int, tab);
     QFETCH(QStringList, boxes);
-    TestUser User;
+    TempUser User;
     RecordingMessageSink Messages;
     ReplayServer Server;
     Server.ServeFile(path, Fixture(fixture));
@@ -201,7 +188,7 @@ void TestAutofillWindow::failuresAreSaidUnderTheBox() {
     QFETCH(QString, typed);
     QFETCH(bool, offline);
     QFETCH(QString, said);
-    TestUser User;
+    TempUser User;
     RecordingMessageSink Messages;
     PointServicesAt(offline ? ClosedAddress() : u"http://127.0.0.1:9"_s);
     TemplateStore Store;
@@ -241,7 +228,7 @@ void TestAutofillWindow::failuresAreSaidUnderTheBox() {
 }
 
 void TestAutofillWindow::cancelAnswersAtOnce() {
-    TestUser User;
+    TempUser User;
     RecordingMessageSink Messages;
     ReplayServer Server;
     Server.ServeSilently("/slow-page");
@@ -265,7 +252,7 @@ void TestAutofillWindow::cancelAnswersAtOnce() {
 }
 
 void TestAutofillWindow::returnInTheBoxFills() {
-    TestUser User;
+    TempUser User;
     RecordingMessageSink Messages;
     PointServicesAt(ClosedAddress());
     TemplateStore Store;

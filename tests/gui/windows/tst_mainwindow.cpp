@@ -31,6 +31,7 @@
 #include "frames/BookFrame.h"
 #include "frames/JournalFrame.h"
 #include "frames/WebFrame.h"
+#include "reliability/TempUser.h"
 #include "store/TemplateStore.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingMessageSink.h"
@@ -47,18 +48,7 @@ namespace {
 
 // A new user of a portable copy kept in a temporary folder: settings, template
 // file and Created page all land in <root>/alice/.
-struct TestUser {
-    QTemporaryDir Root;
-    FakePlatform P;
-    TestUser() {
-        const QString Exe = Root.filePath(u"citomat"_s);
-        QFile(Exe).open(QIODevice::WriteOnly);
-        QFile(Root.filePath(u"portable"_s)).open(QIODevice::WriteOnly);
-        P.Windows = false;
-        P.Exe = Exe;
-        P.Vars[u"PROGRAMFILES"_s] = u"/nonexistent"_s;
-    }
-    QString File(const QString& Name) const { return Root.filePath(u"alice/"_s + Name); }
+struct TestUser : TempUser {
     void WriteSettings(const QByteArray& Text) const {
         QDir().mkpath(Root.filePath(u"alice"_s));
         QFile F(File(u"citomat.ini"_s));
