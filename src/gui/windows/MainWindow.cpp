@@ -352,12 +352,12 @@ void MainWindow::NameControls() {
     E_Preview->setAccessibleName(tr_("Preview"));
     E_Preview->setAccessibleDescription(E_Preview->toolTip());
     CB_Ref->setAccessibleDescription(tr_("Write the citation inside a reference tag"));
-    // A button that shows only an icon is named by its tooltip; every tooltip
-    // describes its control.
     NameControls(this);
 }
 
 void MainWindow::NameControls(QWidget* Root) {
+    // A button that shows only an icon is named by its tooltip; every tooltip
+    // describes its control.
     // The button that shows the tools a narrow tool bar has no room for.
     for (QWidget* W : Root->findChildren<QWidget*>(u"qt_toolbar_ext_button"_s))
         W->setAccessibleName(tr_("More tools"));
