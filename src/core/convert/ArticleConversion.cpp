@@ -545,9 +545,10 @@ public:
 
 private:
     static constexpr qsizetype DefaultPiece = 2 * 1024 * 1024;
-    // Stretches found ahead of the conversion: enough to keep it busy, few
-    // enough to keep the memory small.
-    static constexpr size_t Waiting = 2;
+    // Stretches found ahead of the conversion: one keeps it busy (the finding
+    // is quicker than the converting), and each more is a buffer of fresh
+    // memory to fill (paired runs: 3 % slower with two).
+    static constexpr size_t Waiting = 1;
 
     void Read();
     // Reads and finds up to the end; returns early when stopped or failed.

@@ -264,10 +264,6 @@ ParsedPattern& Parsed(QStringView Pattern) {
     return Cache.back();
 }
 
-const PatternParts& ParsePattern(QStringView Pattern) {
-    return Parsed(Pattern).Full;
-}
-
 PatternParts ParsePatternText(QStringView Pattern) {
     PatternParts Parts;
     auto AddLiteral = [&](QStringView Text) {
@@ -357,8 +353,19 @@ PatternParts WithoutDay(PatternParts Parts) {
     return Parts;
 }
 
-QString TwoDigits(int Value) {
-    return QString::number(Value).rightJustified(2, u'0');
+// Value (not negative) in decimal, with leading zeros up to Width digits.
+void AppendNumber(QString& Out, int Value, int Width) {
+    char16_t Digits[12];
+    int N = 0;
+    auto V = unsigned(Value);
+    do {
+        Digits[N++] = char16_t(u'0' + V % 10);
+        V /= 10;
+    } while (V != 0);
+    for (int I = N; I < Width; ++I)
+        Out += u'0';
+    while (N > 0)
+        Out += QChar(Digits[--N]);
 }
 
 // Matches Text from Pos against Parts from Index, filling D; tries every way a
@@ -476,26 +483,33 @@ bool DateReader::IsImpossibleDate(QStringView Text) const {
 QString WriteWikiDate(const WikiDate& D, QStringView Pattern, const QStringList& Months) {
     if (D.Year < 1)
         return {};
-    const QString Year = QString::number(D.Year).rightJustified(4, u'0');
-    if (D.Month == 0)
-        return Year;
-    PatternParts Parts = ParsePattern(Pattern);
-    if (D.Day == 0)
-        Parts = WithoutDay(std::move(Parts));
     QString Out;
-    for (const PatternPart& P : std::as_const(Parts)) {
+    Out.reserve(32);
+    if (D.Month == 0) {
+        AppendNumber(Out, D.Year, 4);
+        return Out;
+    }
+    // Conversion writes a date for every date it reads: the pattern's parts
+    // come from the cache, without the day worked out once too.
+    ParsedPattern& Cached = Parsed(Pattern);
+    if (D.Day == 0 && !Cached.HasMonthYear) {
+        Cached.MonthYear = WithoutDay(Cached.Full);
+        Cached.HasMonthYear = true;
+    }
+    const PatternParts& Parts = D.Day == 0 ? Cached.MonthYear : Cached.Full;
+    for (const PatternPart& P : Parts) {
         switch (P.Kind) {
         case PartKind::Literal:
             Out += P.Text;
             break;
         case PartKind::Year:
-            Out += Year;
+            AppendNumber(Out, D.Year, 4);
             break;
         case PartKind::Month:
-            Out += QString::number(D.Month);
+            AppendNumber(Out, D.Month, 1);
             break;
         case PartKind::Month2:
-            Out += TwoDigits(D.Month);
+            AppendNumber(Out, D.Month, 2);
             break;
         case PartKind::MonthName:
             if (Months.size() != 12 || D.Month < 1 || D.Month > 12 || Months[D.Month - 1].isEmpty())
@@ -503,10 +517,10 @@ QString WriteWikiDate(const WikiDate& D, QStringView Pattern, const QStringList&
             Out += Months[D.Month - 1];
             break;
         case PartKind::Day:
-            Out += QString::number(D.Day);
+            AppendNumber(Out, D.Day, 1);
             break;
         case PartKind::Day2:
-            Out += TwoDigits(D.Day);
+            AppendNumber(Out, D.Day, 2);
             break;
         }
     }
