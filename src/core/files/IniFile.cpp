@@ -217,11 +217,7 @@ bool IniFile::ValueExists(const QString& Section, const QString& Ident) const {
 
 QString IniFile::ReadString(const QString& Section, const QString& Ident,
                             const QString& Default) const {
-    const IniSection* S = FindSection(Section);
-    if (!S)
-        return Default;
-    const int I = FindKey(*S, Ident);
-    return I < 0 ? Default : S->Lines[I].Value;
+    return this->Section(Section).ReadString(Ident, Default);
 }
 
 IniFile::SectionKeys IniFile::Section(const QString& Section) const {

@@ -92,17 +92,23 @@ QList<FoundName> IsbnSource::NamesOfStatement(const QString& Statement) {
     return Names;
 }
 
+// What both Open Library answers give under the same keys: title and
+// subtitle, publishers, places and date of publication.
+void IsbnSource::AddPublication(FoundCitation& C, const QJsonObject& O, const QString& From) {
+    C.Set(u"title"_s,
+          JoinSubtitle(O.value(u"title"_s).toString().trimmed(),
+                       O.value(u"subtitle"_s).toString().trimmed()),
+          From + u"title"_s);
+    C.Set(u"publisher"_s, NamesOf(O.value(u"publishers"_s)).join(u", "_s), From + u"publishers"_s);
+    C.Set(u"location"_s, NamesOf(O.value(u"publish_places"_s)).join(u", "_s),
+          From + u"publish_places"_s);
+    C.Set(u"date"_s, PublishDate(O.value(u"publish_date"_s).toString()), From + u"publish_date"_s);
+}
+
 void IsbnSource::AddBooksEntry(FoundCitation& C, const QJsonObject& E) {
     const QString From = u"Open Library: "_s;
     C.Kind = ckBook;
-    C.Set(u"title"_s,
-          JoinSubtitle(E.value(u"title"_s).toString().trimmed(),
-                       E.value(u"subtitle"_s).toString().trimmed()),
-          From + u"title"_s);
-    C.Set(u"publisher"_s, NamesOf(E.value(u"publishers"_s)).join(u", "_s), From + u"publishers"_s);
-    C.Set(u"location"_s, NamesOf(E.value(u"publish_places"_s)).join(u", "_s),
-          From + u"publish_places"_s);
-    C.Set(u"date"_s, PublishDate(E.value(u"publish_date"_s).toString()), From + u"publish_date"_s);
+    AddPublication(C, E, From);
     C.Set(u"totalpages"_s, Number(E.value(u"number_of_pages"_s)), From + u"number_of_pages"_s);
     const QJsonObject Ids = E.value(u"identifiers"_s).toObject();
     C.Set(u"isbn"_s, FirstText(Ids.value(u"isbn_13"_s)), From + u"identifiers"_s);
@@ -119,14 +125,7 @@ void IsbnSource::AddBooksEntry(FoundCitation& C, const QJsonObject& E) {
 void IsbnSource::AddEditionRecord(FoundCitation& C, const QJsonObject& R) {
     const QString From = u"Open Library: "_s;
     C.Kind = ckBook;
-    C.Set(u"title"_s,
-          JoinSubtitle(R.value(u"title"_s).toString().trimmed(),
-                       R.value(u"subtitle"_s).toString().trimmed()),
-          From + u"title"_s);
-    C.Set(u"publisher"_s, NamesOf(R.value(u"publishers"_s)).join(u", "_s), From + u"publishers"_s);
-    C.Set(u"location"_s, NamesOf(R.value(u"publish_places"_s)).join(u", "_s),
-          From + u"publish_places"_s);
-    C.Set(u"date"_s, PublishDate(R.value(u"publish_date"_s).toString()), From + u"publish_date"_s);
+    AddPublication(C, R, From);
     C.Set(u"edition"_s, Edition(R.value(u"edition_name"_s).toString()), From + u"edition_name"_s);
     C.Set(u"series"_s, FirstText(R.value(u"series"_s)), From + u"series"_s);
     C.Set(u"totalpages"_s, Number(R.value(u"number_of_pages"_s)), From + u"number_of_pages"_s);

@@ -32,6 +32,8 @@ public:
     static QList<FoundName> NamesOfStatement(const QString& Statement);
 
 private:
+    static void AddPublication(FoundCitation& Citation, const QJsonObject& Object,
+                               const QString& From);
     void OnBooks(const FetchResult& Result);
     void OnEdition(const FetchResult& Result);
 
